@@ -1,0 +1,48 @@
+// The game's log. Lines may carry the game's colour tags
+// ("<color=green>transfer done</color>", also <b> and <i>); a terminal shows
+// them as ANSI colours, any other output gets the text without tags, and the
+// trace keeps the line as written.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include <fmt/format.h>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+class Log {
+public:
+    static void info(std::string_view text) { write(LogLevel::Info, text); }
+    static void warning(std::string_view text) { write(LogLevel::Warning, text); }
+    static void error(std::string_view text) { write(LogLevel::Error, text); }
+
+    template <typename... Args>
+    static void infof(fmt::format_string<Args...> f, Args&&... args) {
+        write(LogLevel::Info, fmt::format(f, std::forward<Args>(args)...));
+    }
+    template <typename... Args>
+    static void warningf(fmt::format_string<Args...> f, Args&&... args) {
+        write(LogLevel::Warning, fmt::format(f, std::forward<Args>(args)...));
+    }
+    template <typename... Args>
+    static void errorf(fmt::format_string<Args...> f, Args&&... args) {
+        write(LogLevel::Error, fmt::format(f, std::forward<Args>(args)...));
+    }
+
+    static void write(LogLevel level, std::string_view text);
+
+    // Where lines go (stderr by default) and whether colours are used there
+    // (by default: when the stream is a terminal and NO_COLOR is not set).
+    static void setOutput(std::FILE* out);
+    static void setQuiet(bool quiet);
+};
+
+// Colour tags turned into ANSI escape sequences, or removed.
+std::string colorTagsToAnsi(std::string_view text);
+std::string stripColorTags(std::string_view text);
+
+}  // namespace engine

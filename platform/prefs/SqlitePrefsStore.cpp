@@ -1,0 +1,286 @@
+#include "platform/prefs/SqlitePrefsStore.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <unistd.h>
+
+#include <fmt/format.h>
+#include <sqlite3.h>
+
+#include "platform/log/Log.h"
+#include "platform/prefs/MemoryPrefsStore.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS prefs ("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " type TEXT NOT NULL CHECK (type IN ('int', 'float', 'string')),"
+    " value NOT NULL"
+    ") WITHOUT ROWID";
+
+constexpr const char* kUpsert =
+    "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3)"
+    " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+
+std::string utcStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
+    return buf;
+}
+
+bool isCorruptionCode(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+}
+
+// Moves the file (and its WAL and shared-memory companions) aside; returns the new path.
+fs::path moveAside(const fs::path& file) {
+    const std::string stamp = utcStamp();
+    fs::path target = file;
+    target += ".corrupt-" + stamp;
+    for (int n = 2; fs::exists(target); ++n) {
+        target = file;
+        target += fmt::format(".corrupt-{}-{}", stamp, n);
+    }
+    std::error_code ec;
+    fs::rename(file, target, ec);
+    if (ec) return {};
+    for (const char* suffix : {"-wal", "-shm"}) {
+        fs::path companion = file;
+        companion += suffix;
+        if (!fs::exists(companion)) continue;
+        fs::path companionTarget = target;
+        companionTarget += suffix;
+        fs::rename(companion, companionTarget, ec);
+    }
+    return target;
+}
+
+}  // namespace
+
+fs::path defaultDataDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "drivewright";
+    const char* home = std::getenv("HOME");
+    return fs::path(home && *home ? home : ".") / ".local" / "share" / "drivewright";
+}
+
+std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::open(const fs::path& dataDir, std::string* outError) {
+    std::string scratch;
+    std::string& error = outError ? *outError : scratch;
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    if (ec || !fs::is_directory(dataDir)) {
+        error = fmt::format("cannot create the data directory {}: {}", dataDir.string(),
+                            ec ? ec.message() : "a file of that name is in the way");
+        return nullptr;
+    }
+    if (access(dataDir.c_str(), W_OK | X_OK) != 0) {
+        error = fmt::format("cannot write to the data directory {}", dataDir.string());
+        return nullptr;
+    }
+
+    std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore());
+    store->m_path = dataDir / kFileName;
+    bool corrupt = false;
+    if (store->openDatabase(&error, &corrupt) && store->loadAll(&error, &corrupt)) return store;
+    if (!corrupt) return nullptr;
+
+    store->close();
+    const fs::path aside = moveAside(store->m_path);
+    if (aside.empty()) {
+        error = fmt::format("the preference store {} is damaged and could not be moved aside", store->m_path.string());
+        return nullptr;
+    }
+    Log::warningf("the preference store {} was damaged ({}); it was moved to {} and a fresh store was started",
+                  store->m_path.string(), error, aside.string());
+    store->m_movedAside = aside;
+    store->m_values.clear();
+    error.clear();
+    if (store->openDatabase(&error, &corrupt) && store->loadAll(&error, &corrupt)) return store;
+    return nullptr;
+}
+
+bool SqlitePrefsStore::openDatabase(std::string* outError, bool* outCorrupt) {
+    *outCorrupt = false;
+    int rc = sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    auto fail = [&](std::string_view what) {
+        *outError = fmt::format("{}: {}", what, m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc));
+        *outCorrupt = isCorruptionCode(m_db ? sqlite3_extended_errcode(m_db) : rc);
+        return false;
+    };
+    if (rc != SQLITE_OK) return fail("cannot open");
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, 2000);
+    if (sqlite3_db_readonly(m_db, "main") == 1) {
+        *outError = fmt::format("cannot write to {}", m_path.string());
+        return false;
+    }
+
+    // The header is read by the first statement: a file that is not a database fails here.
+    rc = sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail("not a usable database");
+    rc = sqlite3_exec(m_db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail("cannot set durable writes");
+
+    std::string integrity;
+    rc = sqlite3_exec(
+        m_db, "PRAGMA integrity_check",
+        [](void* out, int, char** values, char**) {
+            auto* s = static_cast<std::string*>(out);
+            if (!s->empty()) *s += "; ";
+            *s += values[0] ? values[0] : "";
+            return 0;
+        },
+        &integrity, nullptr);
+    if (rc != SQLITE_OK) return fail("integrity check failed");
+    if (integrity != "ok") {
+        *outError = "integrity check failed: " + integrity.substr(0, 200);
+        *outCorrupt = true;
+        return false;
+    }
+    rc = sqlite3_exec(m_db, kSchema, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        fail("cannot create the prefs table");
+        // A database of some other program: its contents are not ours to mix with.
+        if ((rc & 0xff) == SQLITE_ERROR) *outCorrupt = true;
+        return false;
+    }
+    rc = sqlite3_prepare_v3(m_db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &m_upsert, nullptr);
+    if (rc != SQLITE_OK) {
+        // A prefs table of another shape: not a store of ours, so keep it aside untouched.
+        fail("not a preference store");
+        *outCorrupt = true;
+        return false;
+    }
+    return true;
+}
+
+bool SqlitePrefsStore::loadAll(std::string* outError, bool* outCorrupt) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, "SELECT key, type, value FROM prefs", -1, &st, nullptr);
+    if (rc != SQLITE_OK) {
+        *outError = fmt::format("cannot read the prefs table: {}", sqlite3_errmsg(m_db));
+        *outCorrupt = true;
+        return false;
+    }
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const char* key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        const std::string_view type = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+        if (!key) continue;
+        if (type == "int") {
+            m_values[key] = static_cast<std::int32_t>(sqlite3_column_int64(st, 2));
+        } else if (type == "float") {
+            m_values[key] = static_cast<float>(sqlite3_column_double(st, 2));
+        } else {
+            const unsigned char* text = sqlite3_column_text(st, 2);
+            m_values[key] = std::string(text ? reinterpret_cast<const char*>(text) : "");
+        }
+    }
+    if (rc != SQLITE_DONE) {
+        *outError = fmt::format("cannot read the prefs table: {}", sqlite3_errmsg(m_db));
+        *outCorrupt = isCorruptionCode(sqlite3_extended_errcode(m_db));
+        sqlite3_finalize(st);
+        return false;
+    }
+    sqlite3_finalize(st);
+    return true;
+}
+
+void SqlitePrefsStore::close() {
+    if (m_upsert) sqlite3_finalize(m_upsert);
+    m_upsert = nullptr;
+    if (m_db) sqlite3_close_v2(m_db);
+    m_db = nullptr;
+}
+
+SqlitePrefsStore::~SqlitePrefsStore() {
+    flush();
+    close();
+}
+
+std::int32_t SqlitePrefsStore::getInt(std::string_view key, std::int32_t defaultValue) const {
+    return typedPref<std::int32_t>(m_values, key, defaultValue);
+}
+float SqlitePrefsStore::getFloat(std::string_view key, float defaultValue) const {
+    return typedPref<float>(m_values, key, defaultValue);
+}
+std::string SqlitePrefsStore::getString(std::string_view key, std::string_view defaultValue) const {
+    auto it = m_values.find(key);
+    if (it == m_values.end()) return std::string(defaultValue);
+    if (const std::string* v = std::get_if<std::string>(&it->second)) return *v;
+    return std::string(defaultValue);
+}
+bool SqlitePrefsStore::hasKey(std::string_view key) const { return m_values.find(key) != m_values.end(); }
+
+void SqlitePrefsStore::set(std::string_view key, PrefValue value) {
+    auto it = m_values.find(key);
+    if (it == m_values.end()) {
+        m_values.emplace(std::string(key), value);
+    } else {
+        it->second = value;
+    }
+    auto p = m_pending.find(key);
+    if (p == m_pending.end()) {
+        m_pending.emplace(std::string(key), std::move(value));
+    } else {
+        p->second = std::move(value);
+    }
+}
+
+void SqlitePrefsStore::setInt(std::string_view key, std::int32_t value) { set(key, value); }
+void SqlitePrefsStore::setFloat(std::string_view key, float value) { set(key, value); }
+void SqlitePrefsStore::setString(std::string_view key, std::string_view value) { set(key, std::string(value)); }
+
+std::vector<PrefEntry> SqlitePrefsStore::entries() const {
+    std::vector<PrefEntry> out;
+    out.reserve(m_values.size());
+    for (const auto& [k, v] : m_values) out.push_back({k, v});
+    return out;
+}
+
+bool SqlitePrefsStore::flush() {
+    if (m_pending.empty() || !m_db) return true;
+    auto failed = [&](std::string_view what) {
+        if (!m_reportedFailure) {
+            Log::errorf("the preference store could not save {} change(s) ({}: {}); they are kept and retried",
+                        m_pending.size(), what, sqlite3_errmsg(m_db));
+            m_reportedFailure = true;
+        }
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    };
+    if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return failed("begin");
+    for (const auto& [key, value] : m_pending) {
+        sqlite3_reset(m_upsert);
+        sqlite3_bind_text(m_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        const std::string_view type = prefTypeName(prefTypeOf(value));
+        sqlite3_bind_text(m_upsert, 2, type.data(), static_cast<int>(type.size()), SQLITE_STATIC);
+        if (const auto* i = std::get_if<std::int32_t>(&value)) {
+            sqlite3_bind_int(m_upsert, 3, *i);
+        } else if (const auto* f = std::get_if<float>(&value)) {
+            sqlite3_bind_double(m_upsert, 3, static_cast<double>(*f));
+        } else {
+            const std::string& s = std::get<std::string>(value);
+            sqlite3_bind_text(m_upsert, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+        }
+        if (sqlite3_step(m_upsert) != SQLITE_DONE) return failed("write");
+    }
+    sqlite3_reset(m_upsert);
+    if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return failed("commit");
+    m_pending.clear();
+    m_reportedFailure = false;
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,179 @@
+#include "platform/scene/SceneObject.h"
+
+#include <algorithm>
+
+#include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
+
+namespace engine {
+
+SceneObject::SceneObject(std::string name, Scene* scene) : m_name(std::move(name)), m_scene(scene) {}
+
+SceneObject::~SceneObject() {
+    m_lifetime.end();
+    // Children go before the components of their parent, as in teardown.
+    m_children.clear();
+    m_components.clear();
+}
+
+std::string SceneObject::path() const {
+    if (!m_parent) return m_name;
+    return m_parent->path() + "/" + m_name;
+}
+
+void SceneObject::setActive(bool active) {
+    if (m_activeSelf == active) return;
+    m_activeSelf = active;
+    const bool parentShown = m_parent ? m_parent->m_activeInHierarchy : true;
+    const bool now = active && parentShown;
+    if (now == m_activeInHierarchy) return;
+    refreshActiveInHierarchy(parentShown);
+    if (m_scene && m_scene->isLoaded()) m_scene->engine().objectShownChanged(*this, now);
+}
+
+void SceneObject::refreshActiveInHierarchy(bool parentActive) {
+    m_activeInHierarchy = parentActive && m_activeSelf;
+    for (auto& c : m_children) c->refreshActiveInHierarchy(m_activeInHierarchy);
+}
+
+std::vector<SceneObject*> SceneObject::children() const {
+    std::vector<SceneObject*> out;
+    out.reserve(m_children.size());
+    for (const auto& c : m_children) out.push_back(c.get());
+    return out;
+}
+
+SceneObject* SceneObject::find(std::string_view path) const {
+    const SceneObject* at = this;
+    while (!path.empty() && at) {
+        const size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        const SceneObject* next = nullptr;
+        for (const auto& c : at->m_children) {
+            if (c->m_name == part) {
+                next = c.get();
+                break;
+            }
+        }
+        at = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<SceneObject*>(at == this ? nullptr : at);
+}
+
+SceneObject* SceneObject::findDescendant(std::string_view name) const {
+    for (const auto& c : m_children) {
+        if (c->m_name == name) return c.get();
+        if (SceneObject* d = c->findDescendant(name)) return d;
+    }
+    return nullptr;
+}
+
+bool SceneObject::isDescendantOf(const SceneObject* ancestor) const {
+    for (const SceneObject* o = m_parent; o; o = o->m_parent) {
+        if (o == ancestor) return true;
+    }
+    return false;
+}
+
+SceneObject* SceneObject::root() {
+    SceneObject* o = this;
+    while (o->m_parent) o = o->m_parent;
+    return o;
+}
+
+SceneObject& SceneObject::createChild(std::string name) { return m_scene->createObject(std::move(name), this); }
+
+std::unique_ptr<SceneObject> SceneObject::detachChild(SceneObject* child) {
+    auto it = std::find_if(m_children.begin(), m_children.end(), [&](const auto& c) { return c.get() == child; });
+    if (it == m_children.end()) return nullptr;
+    std::unique_ptr<SceneObject> owned = std::move(*it);
+    m_children.erase(it);
+    owned->m_parent = nullptr;
+    return owned;
+}
+
+void SceneObject::setSceneRecursive(Scene* scene) {
+    m_scene = scene;
+    for (auto& c : m_children) c->setSceneRecursive(scene);
+}
+
+void SceneObject::setParent(SceneObject* newParent, bool keepWorldPose) {
+    if (newParent == m_parent || newParent == this || (newParent && newParent->isDescendantOf(this))) return;
+    const Vec3 worldPos = worldPosition();
+    const Quat worldRot = worldRotation();
+    const bool wasShown = m_activeInHierarchy;
+
+    std::unique_ptr<SceneObject> self = m_parent ? m_parent->detachChild(this) : m_scene->detachRoot(this);
+    Scene* target = newParent ? newParent->m_scene : m_scene;
+    if (target != m_scene) setSceneRecursive(target);
+    if (newParent) {
+        self->m_parent = newParent;
+        newParent->m_children.push_back(std::move(self));
+    } else {
+        target->adoptRoot(std::move(self));
+    }
+    if (keepWorldPose) setWorldPose(worldPos, worldRot);
+    refreshActiveInHierarchy(m_parent ? m_parent->m_activeInHierarchy : true);
+    if (wasShown != m_activeInHierarchy && m_scene->isLoaded()) {
+        m_scene->engine().objectShownChanged(*this, m_activeInHierarchy);
+    }
+}
+
+Mat4 SceneObject::localToWorld() const {
+    Mat4 local = glm::translate(Mat4(1.0f), m_localPosition) * glm::mat4_cast(m_localRotation) *
+                 glm::scale(Mat4(1.0f), m_localScale);
+    return m_parent ? m_parent->localToWorld() * local : local;
+}
+
+Vec3 SceneObject::worldPosition() const {
+    if (!m_parent) return m_localPosition;
+    return Vec3(m_parent->localToWorld() * Vec4(m_localPosition, 1.0f));
+}
+
+void SceneObject::setWorldPosition(const Vec3& p) {
+    if (!m_parent) {
+        m_localPosition = p;
+        return;
+    }
+    m_localPosition = Vec3(glm::inverse(m_parent->localToWorld()) * Vec4(p, 1.0f));
+}
+
+Quat SceneObject::worldRotation() const {
+    return m_parent ? glm::normalize(m_parent->worldRotation() * m_localRotation) : m_localRotation;
+}
+
+void SceneObject::setWorldRotation(const Quat& q) {
+    m_localRotation = m_parent ? glm::normalize(glm::inverse(m_parent->worldRotation()) * q) : glm::normalize(q);
+}
+
+void SceneObject::setWorldPose(const Vec3& p, const Quat& q) {
+    setWorldPosition(p);
+    setWorldRotation(q);
+}
+
+Vec3 SceneObject::lossyScale() const { return m_parent ? m_parent->lossyScale() * m_localScale : m_localScale; }
+
+Vec3 SceneObject::transformPoint(const Vec3& local) const { return Vec3(localToWorld() * Vec4(local, 1.0f)); }
+
+Vec3 SceneObject::inverseTransformPoint(const Vec3& world) const {
+    return Vec3(glm::inverse(localToWorld()) * Vec4(world, 1.0f));
+}
+
+void SceneObject::attach(std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c.m_object = this;
+    m_components.push_back(std::move(component));
+    m_scene->engine().componentAdded(c);
+}
+
+bool SceneObject::sendMessage(const std::string& message) {
+    bool handled = false;
+    for (size_t i = 0; i < m_components.size(); ++i) {
+        Component* c = m_components[i].get();
+        if (c->isAlive() && c->onMessage(message)) handled = true;
+    }
+    return handled;
+}
+
+}  // namespace engine
