@@ -1,10 +1,18 @@
 #include "platform/log/Trace.h"
 
 #include <cmath>
+#include <cstdlib>
+
+#include <fmt/format.h>
 
 #include "platform/time/Time.h"
 
 namespace engine {
+
+double jsonFloat(float value) {
+    if (!std::isfinite(value)) return 0.0;
+    return std::strtod(fmt::format("{}", value).c_str(), nullptr);
+}
 
 void Trace::setSink(TraceSink* sink) { s_sink = sink; }
 TraceSink* Trace::sink() { return s_sink; }

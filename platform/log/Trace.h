@@ -12,6 +12,10 @@
 
 namespace engine {
 
+// A float as the JSON number with the shortest text that reads back as the
+// same float (0.3f prints as 0.3, not 0.30000001192092896).
+double jsonFloat(float value);
+
 class TraceSink {
 public:
     virtual ~TraceSink() = default;

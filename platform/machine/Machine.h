@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/render/Texture.h"
+
 namespace engine {
 
 class Machine {
@@ -16,6 +18,9 @@ public:
     // Opens a link with the system's handler; never through a shell.
     virtual void openUrl(std::string_view url) = 0;
     virtual std::string platformName() const = 0;
+    // Copies what the screen shows into the texture (sized to the screen);
+    // false where the machine has no pixels to read.
+    virtual bool readScreenPixels(Texture& /*out*/) { return false; }
 };
 
 class NullMachine : public Machine {

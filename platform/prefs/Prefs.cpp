@@ -32,7 +32,7 @@ void Prefs::setInt(std::string_view key, std::int32_t value) {
 }
 void Prefs::setFloat(std::string_view key, float value) {
     store().setFloat(key, value);
-    traceWrite(key, value);
+    traceWrite(key, jsonFloat(value));
 }
 void Prefs::setString(std::string_view key, std::string_view value) {
     store().setString(key, value);

@@ -12,7 +12,7 @@ void Time::setTimeScale(float scale) {
     s.timeScale = scale;
     if (Trace::enabled()) {
         Trace::Event e = Trace::event("timescale");
-        e["value"] = scale;
+        e["value"] = jsonFloat(scale);
         Trace::write(std::move(e));
     }
 }

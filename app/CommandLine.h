@@ -1,0 +1,52 @@
+// The game's command line:
+//
+//   drivewright [--data-dir DIR] [--window WxH] [--fullscreen]         play in a window
+//   drivewright --headless [--data-dir DIR] [--script FILE] [--seconds S]
+//               [--dt SECONDS] [--trace FILE|-] [--seed N]             play without a window
+//               [--world NAME --car NAME]                              quick start in a world
+//   drivewright --screenshot FILE --after SECONDS [...]                save a PNG and exit
+//   drivewright prefs dump | get KEY | set KEY int|float|string VALUE [--data-dir DIR]
+//   drivewright --help | --version
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    enum class Mode { Window, Headless, Prefs, Help, Version };
+    Mode mode = Mode::Window;
+
+    std::string dataDir;  // empty: the default data folder
+    int windowWidth = 1280;
+    int windowHeight = 720;
+    bool windowGiven = false;
+    bool fullscreen = false;
+
+    std::string scriptFile;
+    std::optional<double> seconds;  // unscaled seconds to run
+    double dt = 0.02;               // (s) frame time of a headless frame
+    std::string traceFile;          // "-" = standard output
+    std::uint64_t seed = 0;
+    std::string world;
+    std::string car;
+
+    std::string screenshotFile;
+    std::optional<double> screenshotAfter;
+
+    // prefs subcommand: "dump", "get", "set" and its words.
+    std::vector<std::string> prefsArgs;
+};
+
+struct ParseResult {
+    std::optional<Options> options;
+    std::string error;  // one line naming the argument, when options is empty
+};
+
+ParseResult parseCommandLine(const std::vector<std::string>& args);
+const char* usageText();
+
+}  // namespace app

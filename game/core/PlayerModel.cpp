@@ -1,0 +1,134 @@
+#include "game/core/PlayerModel.h"
+
+#include "game/core/GameManager.h"
+#include "game/core/GameScript.h"
+#include "game/core/GameSettings.h"
+#include "game/services/NativeController.h"
+#include "platform/log/Log.h"
+#include "platform/prefs/Prefs.h"
+
+namespace game {
+
+using engine::Prefs;
+
+std::unique_ptr<PlayerModel>& PlayerModel::slot() {
+    static std::unique_ptr<PlayerModel> p;
+    return p;
+}
+
+PlayerModel& PlayerModel::instance() {
+    std::unique_ptr<PlayerModel>& p = slot();
+    if (!p) p.reset(new PlayerModel());
+    return *p;
+}
+
+void PlayerModel::resetForTests() { slot().reset(); }
+
+PlayerModel::PlayerModel() {
+    if (Prefs::getInt("player_first_run", 0) == 0) {
+        Prefs::setInt("player_first_run", 1);
+        setSensetivity("Fast");
+        GameSettings::setControlType(GameSettings::controlType::LRButtons);
+        GameSettings::setSpeedUnits(GameSettings::speedUnits::KMH);
+        NativeController::trackEvent("Install");
+    }
+}
+
+// The garage's money and diamond read-outs follow these setters once the
+// garage menu exists; until then only the store is written.
+std::int32_t PlayerModel::money() {
+    if (m_money == -1) m_money = Prefs::getInt("money", 20000);
+    return m_money;
+}
+
+void PlayerModel::setMoney(std::int32_t value) {
+    m_money = value;
+    Prefs::setInt("money", value);
+}
+
+std::int32_t PlayerModel::diamond() {
+    if (m_diamond == -1) m_diamond = Prefs::getInt("diamond", 50);
+    return m_diamond;
+}
+
+void PlayerModel::setDiamond(std::int32_t value) {
+    m_diamond = value;
+    Prefs::setInt("diamond", value);
+}
+
+void PlayerModel::earnCurrency(std::int32_t value, Enums::Currency currency) {
+    switch (currency) {
+        case Enums::Currency::Diamond: setDiamond(value + diamond()); break;
+        case Enums::Currency::Money: setMoney(value + money()); break;
+    }
+}
+
+bool PlayerModel::spendMoney(std::int32_t value) {
+    const std::int32_t m = money();
+    if (m >= value) setMoney(money() - value);
+    return m >= value;
+}
+
+bool PlayerModel::spendDiamond(std::int32_t value) {
+    const std::int32_t d = diamond();
+    if (d >= value) setDiamond(diamond() - value);
+    return d >= value;
+}
+
+std::int32_t PlayerModel::getTotalExperience() const { return Prefs::getInt("total_experience", 0); }
+void PlayerModel::setTotalExperience(std::int32_t starCount) { Prefs::setInt("total_experience", starCount); }
+
+bool PlayerModel::isFirstRace() const { return Prefs::getInt("_firstRace_", 1) != 0; }
+void PlayerModel::setFirstRace(bool value) { Prefs::setInt("_firstRace_", value ? 1 : 0); }
+
+std::int32_t PlayerModel::lastCoosedSceneIndex() const { return Prefs::getInt("_scene_index", 0); }
+void PlayerModel::setLastCoosedSceneIndex(std::int32_t index) { Prefs::setInt("_scene_index", index); }
+
+std::string PlayerModel::getSensetivity() const { return Prefs::getString("sensetivity", ""); }
+void PlayerModel::setSensetivity(std::string_view type) { Prefs::setString("sensetivity", type); }
+
+std::string PlayerModel::savedPositionSceneName() {
+    std::string fallback = GameManager::instance().choosedSceneName;
+    if (fallback.empty()) {
+        // The driving scene's own fallback world; "demo" when no driving scene is loaded.
+        fallback = GameScript::instance ? std::string(enumName(GameScript::instance->chooseScene))
+                                        : std::string(enumName(Enums::Scenes::demo));
+        engine::Log::info(fallback);
+    }
+    if (isFirstRace()) {
+        setFirstRace(false);
+        fallback = "demo";
+    }
+    return Prefs::getString("saved_scene_name_1", fallback);
+}
+
+void PlayerModel::setSavedPositionSceneName(std::string_view value) { Prefs::setString("saved_scene_name_1", value); }
+
+void PlayerModel::setPosition(std::string_view currentSceneName, const engine::Vec3& value) {
+    const std::string base(currentSceneName);
+    Prefs::setFloat(base + "pos_x", value.x);
+    Prefs::setFloat(base + "pos_y", value.y);
+    Prefs::setFloat(base + "pos_z", value.z);
+}
+
+engine::Vec3 PlayerModel::getPosition(std::string_view currentSceneName) const {
+    const std::string base(currentSceneName);
+    return {Prefs::getFloat(base + "pos_x", 0.0f), Prefs::getFloat(base + "pos_y", 0.0f),
+            Prefs::getFloat(base + "pos_z", 0.0f)};
+}
+
+void PlayerModel::setRotation(std::string_view currentSceneName, const engine::Quat& value) {
+    const std::string base(currentSceneName);
+    Prefs::setFloat(base + "rot_x", value.x);
+    Prefs::setFloat(base + "rot_y", value.y);
+    Prefs::setFloat(base + "rot_z", value.z);
+    Prefs::setFloat(base + "rot_w", value.w);
+}
+
+engine::Quat PlayerModel::getRotation(std::string_view currentSceneName) const {
+    const std::string base(currentSceneName);
+    return engine::quatXYZW(Prefs::getFloat(base + "rot_x", 0.0f), Prefs::getFloat(base + "rot_y", 0.0f),
+                            Prefs::getFloat(base + "rot_z", 0.0f), Prefs::getFloat(base + "rot_w", 0.0f));
+}
+
+}  // namespace game
