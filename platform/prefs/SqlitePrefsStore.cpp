@@ -1,8 +1,10 @@
 #include "platform/prefs/SqlitePrefsStore.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <unistd.h>
 
 #include <fmt/format.h>
@@ -95,7 +97,7 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::open(const fs::path& dataDir
     if (store->openDatabase(&error, &corrupt) && store->loadAll(&error, &corrupt)) return store;
     if (!corrupt) return nullptr;
 
-    store->close();
+    store->close(true);
     const fs::path aside = moveAside(store->m_path);
     if (aside.empty()) {
         error = fmt::format("the preference store {} is damaged and could not be moved aside", store->m_path.string());
@@ -128,10 +130,25 @@ bool SqlitePrefsStore::openDatabase(std::string* outError, bool* outCorrupt) {
     }
 
     // The header is read by the first statement: a file that is not a database fails here.
-    rc = sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    // Nothing is written before the file is known to be a sound store of ours, so that a
+    // file moved aside keeps the bytes it had.
+    int tables[2] = {0, 0};  // of another program, and ours
+    rc = sqlite3_exec(
+        m_db,
+        "SELECT sum(name <> 'prefs'), sum(name = 'prefs') FROM sqlite_master"
+        " WHERE type IN ('table', 'view') AND name NOT LIKE 'sqlite!_%' ESCAPE '!'",
+        [](void* out, int, char** values, char**) {
+            for (int i = 0; i < 2; ++i) static_cast<int*>(out)[i] = values[i] ? std::atoi(values[i]) : 0;
+            return 0;
+        },
+        tables, nullptr);
     if (rc != SQLITE_OK) return fail("not a usable database");
-    rc = sqlite3_exec(m_db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return fail("cannot set durable writes");
+    if (tables[0] > 0) {
+        // A database of some other program: its contents are not ours to mix with.
+        *outError = fmt::format("not a preference store ({} table(s) of another program)", tables[0]);
+        *outCorrupt = true;
+        return false;
+    }
 
     std::string integrity;
     rc = sqlite3_exec(
@@ -149,20 +166,25 @@ bool SqlitePrefsStore::openDatabase(std::string* outError, bool* outCorrupt) {
         *outCorrupt = true;
         return false;
     }
+    if (tables[1] > 0) {
+        rc = sqlite3_prepare_v3(m_db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &m_upsert, nullptr);
+        if (rc != SQLITE_OK) {
+            // A prefs table of another shape: not a store of ours, so keep it aside untouched.
+            fail("not a preference store");
+            *outCorrupt = true;
+            return false;
+        }
+    }
+
+    rc = sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail("not a usable database");
+    rc = sqlite3_exec(m_db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail("cannot set durable writes");
+    if (m_upsert) return true;
     rc = sqlite3_exec(m_db, kSchema, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        fail("cannot create the prefs table");
-        // A database of some other program: its contents are not ours to mix with.
-        if ((rc & 0xff) == SQLITE_ERROR) *outCorrupt = true;
-        return false;
-    }
+    if (rc != SQLITE_OK) return fail("cannot create the prefs table");
     rc = sqlite3_prepare_v3(m_db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &m_upsert, nullptr);
-    if (rc != SQLITE_OK) {
-        // A prefs table of another shape: not a store of ours, so keep it aside untouched.
-        fail("not a preference store");
-        *outCorrupt = true;
-        return false;
-    }
+    if (rc != SQLITE_OK) return fail("cannot prepare the writes");
     return true;
 }
 
@@ -175,16 +197,20 @@ bool SqlitePrefsStore::loadAll(std::string* outError, bool* outCorrupt) {
         return false;
     }
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        const char* key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        const std::string_view type = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-        if (!key) continue;
+        // Texts are taken with their length: a NUL inside a key or a value is kept.
+        const char* keyText = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        const char* typeText = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+        if (!keyText || !typeText) continue;
+        const std::string key(keyText, static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+        const std::string_view type = typeText;
         if (type == "int") {
             m_values[key] = static_cast<std::int32_t>(sqlite3_column_int64(st, 2));
         } else if (type == "float") {
-            m_values[key] = static_cast<float>(sqlite3_column_double(st, 2));
+            m_values[key] = sqlite3_column_type(st, 2) == SQLITE_TEXT ? std::numeric_limits<float>::quiet_NaN()
+                                                                       : static_cast<float>(sqlite3_column_double(st, 2));
         } else {
-            const unsigned char* text = sqlite3_column_text(st, 2);
-            m_values[key] = std::string(text ? reinterpret_cast<const char*>(text) : "");
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+            m_values[key] = text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(st, 2))) : std::string();
         }
     }
     if (rc != SQLITE_DONE) {
@@ -197,9 +223,12 @@ bool SqlitePrefsStore::loadAll(std::string* outError, bool* outCorrupt) {
     return true;
 }
 
-void SqlitePrefsStore::close() {
+void SqlitePrefsStore::close(bool leaveFilesAsTheyAre) {
     if (m_upsert) sqlite3_finalize(m_upsert);
     m_upsert = nullptr;
+    // A normal close copies the log into the file and deletes the log; a damaged
+    // file and its log are kept as they are.
+    if (m_db && leaveFilesAsTheyAre) sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     if (m_db) sqlite3_close_v2(m_db);
     m_db = nullptr;
 }
@@ -269,7 +298,12 @@ bool SqlitePrefsStore::flush() {
         if (const auto* i = std::get_if<std::int32_t>(&value)) {
             sqlite3_bind_int(m_upsert, 3, *i);
         } else if (const auto* f = std::get_if<float>(&value)) {
-            sqlite3_bind_double(m_upsert, 3, static_cast<double>(*f));
+            // SQLite turns a bound NaN into NULL, which the table refuses: it is kept as text.
+            if (std::isnan(*f)) {
+                sqlite3_bind_text(m_upsert, 3, "nan", 3, SQLITE_STATIC);
+            } else {
+                sqlite3_bind_double(m_upsert, 3, static_cast<double>(*f));
+            }
         } else {
             const std::string& s = std::get<std::string>(value);
             sqlite3_bind_text(m_upsert, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);

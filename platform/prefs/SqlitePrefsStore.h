@@ -55,7 +55,7 @@ private:
     SqlitePrefsStore() = default;
     bool openDatabase(std::string* outError, bool* outCorrupt);
     bool loadAll(std::string* outError, bool* outCorrupt);
-    void close();
+    void close(bool leaveFilesAsTheyAre = false);
     void set(std::string_view key, PrefValue value);
 
     std::filesystem::path m_path;
