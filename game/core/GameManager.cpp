@@ -82,8 +82,10 @@ void GameManager::enterJobPositionEvent(JobPositionScript* jobPosition) {
         if (GameScript::instance) GameScript::instance->showEntaerJobPanel(-1);
         return;
     }
-    const engine::SceneObject* destination = currentJob ? currentJob->destination.get() : nullptr;
-    if (!destination || jobPosition->object().name() != destination->name()) return;
+    if (!currentJob) return;
+    const engine::SceneObject* destination = currentJob->destination.get();
+    const std::string& destinationName = destination ? destination->name() : currentJob->destinationName;
+    if (destinationName.empty() || jobPosition->object().name() != destinationName) return;
 
     TimerUtil::pause();
     if (GameScript::instance) GameScript::instance->muteVehicleAudio(true);
@@ -104,6 +106,7 @@ bool GameManager::startJob(const JobPositionScript::Job& job) {
     if (GameScript::instance) GameScript::instance->closeTakeAJobMenu();
     if (!PlayerModel::instance().spendMoney(job.cost)) return false;
     currentJob = job;
+    if (const engine::SceneObject* d = job.destination.get()) currentJob->destinationName = d->name();
     isJobStarted = true;
     if (const engine::SceneObject* d = job.destination.get()) {
         jobDestinationPosition = d->worldPosition();

@@ -25,6 +25,10 @@ public:
         std::int32_t reward = 0;  // money earned on delivery
         std::int32_t itemId = 0;
         engine::Ref<engine::SceneObject> destination;  // the job position to deliver to, matched by name
+        // The destination's name, kept when the job is taken, so that a job
+        // whose destination world was unloaded and streamed in again still
+        // matches the new depot of that name.
+        std::string destinationName;
         ItemType item = ItemType::Wood;
         std::string hintMessage;
 

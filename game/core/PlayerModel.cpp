@@ -1,5 +1,8 @@
 #include "game/core/PlayerModel.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "game/core/GameManager.h"
 #include "game/core/GameScript.h"
 #include "game/core/GameSettings.h"
@@ -56,22 +59,30 @@ void PlayerModel::setDiamond(std::int32_t value) {
     Prefs::setInt("diamond", value);
 }
 
+namespace {
+// Amounts stay within 32 bits: a sum past the limit stops at it instead of wrapping.
+std::int32_t saturated(std::int64_t v) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+}  // namespace
+
 void PlayerModel::earnCurrency(std::int32_t value, Enums::Currency currency) {
     switch (currency) {
-        case Enums::Currency::Diamond: setDiamond(value + diamond()); break;
-        case Enums::Currency::Money: setMoney(value + money()); break;
+        case Enums::Currency::Diamond: setDiamond(saturated(std::int64_t{value} + diamond())); break;
+        case Enums::Currency::Money: setMoney(saturated(std::int64_t{value} + money())); break;
     }
 }
 
 bool PlayerModel::spendMoney(std::int32_t value) {
     const std::int32_t m = money();
-    if (m >= value) setMoney(money() - value);
+    if (m >= value) setMoney(saturated(std::int64_t{money()} - value));
     return m >= value;
 }
 
 bool PlayerModel::spendDiamond(std::int32_t value) {
     const std::int32_t d = diamond();
-    if (d >= value) setDiamond(diamond() - value);
+    if (d >= value) setDiamond(saturated(std::int64_t{diamond()} - value));
     return d >= value;
 }
 

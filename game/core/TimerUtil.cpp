@@ -1,5 +1,6 @@
 #include "game/core/TimerUtil.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -36,6 +37,7 @@ bool TimerUtil::isTimeFinished() {
 
 std::string TimerUtil::timeToString(float time) {
     if (!(time > 0.0f)) time = 0.0f;  // negative and NaN times read as zero
+    time = std::min(time, 359999999.0f);  // 99999:59:59 at most, so the counts fit their integers
     long minutes = static_cast<long>(std::floor(time / 60.0f));
     const long seconds = static_cast<long>(std::floor(std::fmod(time, 60.0f)));
     std::string text;

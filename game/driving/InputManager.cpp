@@ -18,6 +18,7 @@ void InputManager::registerTouch(const ClickInfoRef& info) {
 }
 
 void InputManager::registerTouch(std::string_view startsWith, const ClickInfoRef& info) {
+    if (startsWith.empty() || !info) return;
     auto it = touches().find(startsWith);
     if (it == touches().end()) {
         touches().emplace(std::string(startsWith), info);
