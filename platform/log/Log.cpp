@@ -1,6 +1,10 @@
 #include "platform/log/Log.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
+#include <utility>
+#include <vector>
 #include <unistd.h>
 
 #include "platform/log/Trace.h"
@@ -91,19 +95,24 @@ void scanTags(std::string_view text, OnText onText, OnTag onTag) {
 }  // namespace
 
 std::string colorTagsToAnsi(std::string_view text) {
+    // The styles of the tags still open, innermost last: closing one resets
+    // the terminal and brings back those around it. Size tags show nothing.
+    std::vector<std::pair<std::string_view, std::string>> open;
     std::string out;
     scanTags(
         text, [&](std::string_view plain) { out += plain; },
         [&](std::string_view name, std::string_view value, bool closing) {
-            if (closing) {
-                out += "\x1b[0m";
-            } else if (name == "color") {
-                out += ansiFor(value);
-            } else if (name == "b") {
-                out += "\x1b[1m";
-            } else if (name == "i") {
-                out += "\x1b[3m";
+            if (name == "size") return;
+            if (!closing) {
+                std::string style = name == "color" ? ansiFor(value) : name == "b" ? "\x1b[1m" : "\x1b[3m";
+                out += style;
+                open.emplace_back(name, std::move(style));
+                return;
             }
+            auto it = std::find_if(open.rbegin(), open.rend(), [&](const auto& o) { return o.first == name; });
+            if (it != open.rend()) open.erase(std::next(it).base());
+            out += "\x1b[0m";
+            for (const auto& o : open) out += o.second;
         });
     return out;
 }

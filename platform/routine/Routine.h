@@ -25,6 +25,11 @@
 
 namespace engine {
 
+// Seconds given as a float, read as the decimal number they were written as
+// (0.1f is 0.1, not 0.100000001490116), so that a wait of 0.1 s ends in the
+// frame at which 0.1 s of frames have passed and repeats do not drift late.
+double secondsAsWritten(float seconds);
+
 struct RoutineWait {
     enum class Kind : std::uint8_t { None, Frame, ScaledTime, RealTime, Condition };
     Kind kind = Kind::None;

@@ -20,10 +20,12 @@ RoutineId RoutineScheduler::start(Component* owner, Routine routine, bool isTime
     for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it) {
         if (it->id != id) continue;
         if (it->routine.done() || it->stopped) {
+            // Read before compacting: that removes the entry.
+            const bool ended = it->routine.done();
             it->stopped = true;
             m_needsCompact = true;
             if (m_running == 0) compact();
-            return it->routine.done() ? 0 : id;
+            return ended ? 0 : id;
         }
         return id;
     }

@@ -42,11 +42,12 @@ Routine delayedCall(std::function<void()> fn, float delay) {
 
 Routine repeatedCall(std::function<void()> fn, float delay, float interval) {
     // Each call is due at a fixed moment, so the calls do not drift with frame length.
-    double due = Time::timeAsDouble() + delay;
+    double due = Time::timeAsDouble() + secondsAsWritten(delay);
+    const double step = secondsAsWritten(interval > 0.0f ? interval : Time::fixedDeltaTime());
     for (;;) {
         co_await WaitUntilGameTime{due};
         fn();
-        due += interval > 0.0f ? interval : Time::fixedDeltaTime();
+        due += step;
     }
 }
 }  // namespace

@@ -211,15 +211,16 @@ void Engine::componentEnabledChanged(Component& c) {
 
 void Engine::destroy(SceneObject* object) {
     if (!object || object->m_destroyQueued) return;
+    Ref<SceneObject> ref(object);
+    if (!ref) return;  // already torn down (a child, from its parent's onDestroy)
     object->m_destroyQueued = true;
-    m_destroyQueue.push_back(object);
+    m_destroyQueue.push_back(std::move(ref));
 }
 
 void Engine::flushDestroyed() {
     while (!m_destroyQueue.empty()) {
         std::vector<Ref<SceneObject>> queue;
-        for (SceneObject* o : m_destroyQueue) queue.emplace_back(o);
-        m_destroyQueue.clear();
+        queue.swap(m_destroyQueue);
         for (const Ref<SceneObject>& ref : queue) {
             SceneObject* o = ref.get();
             if (!o) continue;  // went with an ancestor

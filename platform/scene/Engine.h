@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/routine/RoutineScheduler.h"
+#include "platform/scene/Ref.h"
 #include "platform/scene/SceneManager.h"
 
 namespace engine {
@@ -128,7 +129,8 @@ private:
     std::vector<Component*> m_live;  // creation order; nullptr where one was destroyed
     std::vector<Component*> m_pendingStart;
     std::vector<Component*> m_heldWake;
-    std::vector<SceneObject*> m_destroyQueue;
+    // Watched, not owned: an object may go with its tree or its scene before the queue is flushed.
+    std::vector<Ref<SceneObject>> m_destroyQueue;
     std::vector<EngineSystem*> m_systems;
     int m_holdWaking = 0;
     bool m_liveHoles = false;

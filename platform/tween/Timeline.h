@@ -25,11 +25,13 @@ public:
 private:
     struct Entry {
         float time;
+        double due;  // (s) the time as written, compared with the game clock
         std::function<void()> fn;
     };
     std::vector<Entry> m_events;
     size_t m_next = 0;
     float m_elapsed = 0.0f;
+    double m_startTime = 0.0;  // (s) game time at the start of the play
 };
 
 }  // namespace engine

@@ -85,12 +85,13 @@ SceneObject* EventSystem::hitTest(Vec2 p) const {
 
 void EventSystem::dispatchInput() {
     // Simulated clicks: last frame's presses are released first, then new ones go down.
+    // Each one held in a frame has a pointer of its own.
     if (!m_clicksToRelease.empty()) {
         std::vector<Ref<SceneObject>> release;
         release.swap(m_clicksToRelease);
-        for (const auto& r : release) {
-            SceneObject* o = r.get();
-            up(kSimulatedPointer, o ? o->getComponent<RectTransform>() ? o->getComponent<RectTransform>()->screenRect().center() : Vec2(0) : Vec2(0), o, true);
+        for (size_t i = 0; i < release.size(); ++i) {
+            SceneObject* o = release[i].get();
+            up(kSimulatedPointer + static_cast<int>(i), o ? o->getComponent<RectTransform>() ? o->getComponent<RectTransform>()->screenRect().center() : Vec2(0) : Vec2(0), o, true);
         }
     }
     if (!m_clicksToPress.empty()) {
@@ -100,7 +101,7 @@ void EventSystem::dispatchInput() {
             SceneObject* o = r.get();
             if (!o) continue;
             const RectTransform* rt = o->getComponent<RectTransform>();
-            down(kSimulatedPointer, rt ? rt->screenRect().center() : Vec2(0), o);
+            down(kSimulatedPointer + static_cast<int>(m_clicksToRelease.size()), rt ? rt->screenRect().center() : Vec2(0), o);
             m_clicksToRelease.push_back(r);
         }
     }
@@ -142,14 +143,17 @@ void EventSystem::move(int id, Vec2 pos) {
     PointerState& st = it->second;
     PointerEventData e{id, pos, pos - st.lastPosition, st.pressPosition, st.pressed.get(), st.dragging};
     st.lastPosition = pos;
+    // Moving past the threshold makes the press a drag (and no click) even
+    // when nothing under it takes drags.
     SceneObject* dragObject = st.dragTarget.get();
-    if (!dragObject) return;
     if (!st.dragging && glm::length(pos - st.pressPosition) >= kDragThreshold) {
         st.dragging = true;
         e.dragging = true;
-        if (auto* b = receiver<BeginDragHandler>(dragObject)) b->onBeginDrag(e);
+        if (dragObject) {
+            if (auto* b = receiver<BeginDragHandler>(dragObject)) b->onBeginDrag(e);
+        }
     }
-    if (st.dragging) {
+    if (st.dragging && dragObject) {
         if (auto* d = receiver<DragHandler>(dragObject)) d->onDrag(e);
     }
 }

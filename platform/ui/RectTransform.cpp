@@ -5,16 +5,28 @@
 
 namespace engine {
 
+namespace {
+// Pixels per canvas unit for an object's offsets and size: the canvas's
+// factor times the scale of every object between it and the canvas, so that
+// a scaled panel grows with everything in it.
+Vec2 pixelsPerUnit(const SceneObject& o, const Canvas* canvas) {
+    Vec2 scale(canvas ? canvas->scaleFactor() : 1.0f);
+    for (const SceneObject* p = o.parent(); p && !p->getComponent<Canvas>(); p = p->parent()) {
+        scale *= Vec2(p->localScale());
+    }
+    return scale;
+}
+}  // namespace
+
 Canvas* RectTransform::canvas() const { return object().getComponentInParent<Canvas>(); }
 
 Rect RectTransform::screenRect() const {
     const SceneObject* parentObject = object().parent();
     Rect parent;
-    float scale = 1.0f;
     if (const Canvas* own = object().getComponent<Canvas>()) return own->screenRect();
     const RectTransform* parentRect = parentObject ? parentObject->getComponent<RectTransform>() : nullptr;
     const Canvas* c = canvas();
-    if (c) scale = c->scaleFactor();
+    const Vec2 scale = pixelsPerUnit(object(), c);
     if (parentRect) {
         parent = parentRect->screenRect();
     } else if (c) {
@@ -25,11 +37,11 @@ Rect RectTransform::screenRect() const {
     const float x1 = parent.x + anchorMax.x * parent.width;
     const float y0 = parent.y + anchorMin.y * parent.height;
     const float y1 = parent.y + anchorMax.y * parent.height;
-    const float w = (x1 - x0) + sizeDelta.x * scale;
-    const float h = (y1 - y0) + sizeDelta.y * scale;
+    const float w = (x1 - x0) + sizeDelta.x * scale.x;
+    const float h = (y1 - y0) + sizeDelta.y * scale.y;
     // The pivot's point: between the anchors by the pivot, moved by the offset.
-    const float px = x0 + (x1 - x0) * pivot.x + anchoredPosition.x * scale;
-    const float py = y0 + (y1 - y0) * pivot.y + anchoredPosition.y * scale;
+    const float px = x0 + (x1 - x0) * pivot.x + anchoredPosition.x * scale.x;
+    const float py = y0 + (y1 - y0) * pivot.y + anchoredPosition.y * scale.y;
     const float sw = w * s2.x;
     const float sh = h * s2.y;
     return {px - pivot.x * sw, py - pivot.y * sh, sw, sh};
@@ -37,10 +49,8 @@ Rect RectTransform::screenRect() const {
 
 Vec2 RectTransform::size() const {
     const Rect r = screenRect();
-    const Canvas* c = canvas();
-    const float scale = c ? c->scaleFactor() : 1.0f;
-    const Vec2 s2 = Vec2(object().localScale());
-    return {r.width / scale / (s2.x != 0 ? s2.x : 1), r.height / scale / (s2.y != 0 ? s2.y : 1)};
+    const Vec2 scale = pixelsPerUnit(object(), canvas()) * Vec2(object().localScale());
+    return {scale.x != 0 ? r.width / scale.x : 0.0f, scale.y != 0 ? r.height / scale.y : 0.0f};
 }
 
 }  // namespace engine
