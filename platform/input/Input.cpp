@@ -55,7 +55,7 @@ void Input::pointerMove(int pointerId, Vec2 position) {
         s.pointerPosition = position;
     }
     for (Touch& t : s.touches) {
-        if (t.fingerId != pointerId || t.phase == TouchPhase::Ended) continue;
+        if (t.fingerId != pointerId || t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) continue;
         t.deltaPosition += position - t.position;
         t.position = position;
         if (t.phase != TouchPhase::Began) t.phase = TouchPhase::Moved;
@@ -66,7 +66,7 @@ void Input::pointerMove(int pointerId, Vec2 position) {
 
 void Input::pointerUp(int pointerId, Vec2 position) {
     for (Touch& t : s.touches) {
-        if (t.fingerId != pointerId || t.phase == TouchPhase::Ended) continue;
+        if (t.fingerId != pointerId || t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) continue;
         t.deltaPosition += position - t.position;
         t.position = position;
         t.phase = TouchPhase::Ended;
@@ -81,9 +81,9 @@ void Input::pointerUp(int pointerId, Vec2 position) {
 
 void Input::cancelPointers() {
     for (Touch& t : s.touches) {
-        if (t.phase == TouchPhase::Ended) continue;
-        t.phase = TouchPhase::Ended;
-        s.events.push_back({PointerEvent::Kind::Up, t.fingerId, t.position});
+        if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) continue;
+        t.phase = TouchPhase::Canceled;
+        s.events.push_back({PointerEvent::Kind::Cancel, t.fingerId, t.position});
         if (t.fingerId == 0) s.primaryUp = true;
     }
 }
@@ -102,7 +102,8 @@ void Input::endFrame() {
     s.primaryDown = false;
     s.primaryUp = false;
     s.pointerDelta = Vec2(0.0f);
-    std::erase_if(s.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
+    std::erase_if(s.touches,
+                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (Touch& t : s.touches) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = Vec2(0.0f);

@@ -32,7 +32,7 @@ struct Touch {
 };
 
 struct PointerEvent {
-    enum class Kind : std::uint8_t { Down, Move, Up };
+    enum class Kind : std::uint8_t { Down, Move, Up, Cancel };  // Cancel: ended without a release (no click)
     Kind kind = Kind::Down;
     int pointerId = 0;
     Vec2 position{0.0f};
@@ -69,7 +69,10 @@ public:
     static const Touch& getTouch(int index) { return s.touches.at(static_cast<size_t>(index)); }
     static const Touch* findTouch(int fingerId);
     // The primary pointer (pointer 0): held, pressed this frame, released this frame.
-    static bool primaryHeld() { return findTouch(0) != nullptr && findTouch(0)->phase != TouchPhase::Ended; }
+    static bool primaryHeld() {
+        const Touch* t = findTouch(0);
+        return t && t->phase != TouchPhase::Ended && t->phase != TouchPhase::Canceled;
+    }
     static bool primaryDown() { return s.primaryDown; }
     static bool primaryUp() { return s.primaryUp; }
     static Vec2 pointerPosition() { return s.pointerPosition; }

@@ -153,7 +153,7 @@ void Engine::releaseWaking() {
     std::vector<Component*> held;
     held.swap(m_heldWake);
     for (Component* c : held) {
-        if (c->m_state == Component::State::Built && c->m_object->activeInHierarchy()) wake(*c);
+        if (c && c->m_state == Component::State::Built && c->m_object->activeInHierarchy()) wake(*c);
     }
 }
 

@@ -113,6 +113,8 @@ void EventSystem::dispatchInput() {
             case PointerEvent::Kind::Down: down(ev.pointerId, ev.position, hitTest(ev.position)); break;
             case PointerEvent::Kind::Move: move(ev.pointerId, ev.position); break;
             case PointerEvent::Kind::Up: up(ev.pointerId, ev.position, nullptr, false); break;
+            // A cancelled press is released where it is, with no object under it to click.
+            case PointerEvent::Kind::Cancel: up(ev.pointerId, ev.position, nullptr, true); break;
         }
     }
 }

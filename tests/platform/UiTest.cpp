@@ -378,3 +378,26 @@ TEST(UiEvents, ShownItemsListWhatTheScreenShows) {
     }
     EXPECT_THAT(seen, ElementsAre("Menu/Play||yes", "Menu/Play/Label|Play|no", "Menu/Shop||no"));
 }
+
+TEST(UiCancel, ACancelledPressReleasesWithoutClicking) {
+    testing_support::TestEngine e;
+    engine::EventSystem events(e.get());
+    engine::SceneObject& canvas = e.scene().createObject("Canvas");
+    canvas.addComponent<engine::RectTransform>().stretch();
+    canvas.addComponent<engine::Canvas>();
+    engine::SceneObject& b = canvas.createChild("Button");
+    b.addComponent<engine::RectTransform>().place({0.5f, 0.5f}, {0, 0}, {200, 100});
+    b.addComponent<engine::UiImage>();
+    auto& button = b.addComponent<engine::UiButton>();
+    int clicks = 0;
+    button.onClick.subscribe([&] { ++clicks; });
+
+    engine::Input::pointerDown(0, {640, 360});
+    e.frames(1);
+    EXPECT_TRUE(button.pressed());
+    engine::Input::cancelPointers();  // focus lost with the finger still on the button
+    e.frames(1);
+    EXPECT_FALSE(button.pressed());
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FALSE(engine::Input::primaryHeld());
+}
