@@ -19,10 +19,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The type check is spelled with OR: an IN list of three is checked through a
+// temporary table that every write would build and drop.
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS prefs ("
     " key TEXT PRIMARY KEY NOT NULL,"
-    " type TEXT NOT NULL CHECK (type IN ('int', 'float', 'string')),"
+    " type TEXT NOT NULL CHECK (type = 'int' OR type = 'float' OR type = 'string'),"
     " value NOT NULL"
     ") WITHOUT ROWID";
 

@@ -7,9 +7,10 @@
 // crash or a power cut loses at most the writes of the frame in flight and
 // never leaves half a value.
 //
-// A file that is not a database, is truncated or fails its integrity check
-// is moved aside to prefs.db.corrupt-<UTC timestamp> (never overwritten or
-// deleted) and a fresh store is started in its place.
+// A file that is not a database, is truncated, fails its integrity check or
+// is another program's database is moved aside, with its log, to
+// prefs.db.corrupt-<UTC timestamp> (never overwritten, deleted or written to)
+// and a fresh store is started in its place.
 //
 // Another process writing the same file (the `prefs set` command while the
 // game runs) is not seen by an open store until it is opened again.
