@@ -45,10 +45,13 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     bool prefs = false;
     auto fail = [](std::string message) { return ParseResult{std::nullopt, std::move(message)}; };
 
+    std::string otherFlag;  // the first flag other than --data-dir, which prefs does not take
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (a.starts_with("--") && a != "--data-dir" && otherFlag.empty()) otherFlag = a;
+        // The next word is the value, unless it is the next flag.
         auto value = [&](std::string& out) -> bool {
-            if (i + 1 >= args.size()) return false;
+            if (i + 1 >= args.size() || args[i + 1].starts_with("--")) return false;
             out = args[++i];
             return true;
         };
@@ -120,6 +123,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
 
     if (prefs) {
         o.mode = Options::Mode::Prefs;
+        if (!otherFlag.empty()) return fail(fmt::format("prefs takes only --data-dir, not \"{}\"", otherFlag));
         if (o.prefsArgs.empty()) return fail("prefs needs dump, get KEY or set KEY TYPE VALUE");
         const std::string& sub = o.prefsArgs[0];
         const size_t n = o.prefsArgs.size();
@@ -128,6 +132,29 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         if (sub == "set" && n != 4) return fail("prefs set needs KEY TYPE VALUE (TYPE is int, float or string)");
         if (sub != "dump" && sub != "get" && sub != "set")
             return fail(fmt::format("prefs: unknown subcommand \"{}\" (dump, get, set)", sub));
+        if (sub == "set") {
+            // The value is checked here, so that a bad one is refused before the store is opened.
+            const std::string& type = o.prefsArgs[2];
+            const std::string& text = o.prefsArgs[3];
+            if (o.prefsArgs[1].empty()) return fail("prefs set: the key is empty");
+            if (type == "int") {
+                std::int32_t v = 0;
+                auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+                if (text.empty() || ec != std::errc() || ptr != text.data() + text.size())
+                    return fail(fmt::format("prefs set: \"{}\" is not a 32-bit whole number", text));
+                o.prefsValue = v;
+            } else if (type == "float") {
+                float v = 0;
+                auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+                if (text.empty() || ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(v))
+                    return fail(fmt::format("prefs set: \"{}\" is not a number", text));
+                o.prefsValue = v;
+            } else if (type == "string") {
+                o.prefsValue = text;
+            } else {
+                return fail(fmt::format("prefs set: \"{}\" is not a type (int, float or string)", type));
+            }
+        }
         return {o, {}};
     }
     if (o.world.empty() != o.car.empty()) return fail(o.world.empty() ? "--car needs --world too" : "--world needs --car too");

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace app {
@@ -37,8 +38,10 @@ struct Options {
     std::string screenshotFile;
     std::optional<double> screenshotAfter;
 
-    // prefs subcommand: "dump", "get", "set" and its words.
+    // prefs subcommand: "dump", "get", "set" and its words; for set, the
+    // value read as its type.
     std::vector<std::string> prefsArgs;
+    std::variant<std::int32_t, float, std::string> prefsValue;
 };
 
 struct ParseResult {

@@ -44,6 +44,7 @@ int runHeadless(const Options& options) {
     std::unique_ptr<GameSession> session = GameSession::start(options, machine, nullptr, &error);
     if (!session) {
         engine::Trace::setSink(nullptr);
+        trace.discard();  // no run, no trace
         std::fprintf(stderr, "drivewright: %s\n", error.c_str());
         return 1;
     }

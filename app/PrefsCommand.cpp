@@ -1,6 +1,5 @@
 #include "app/PrefsCommand.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -30,11 +29,25 @@ int fail(const std::string& message, int status) {
 
 int runPrefsCommand(const Options& options) {
     const std::filesystem::path dir = options.dataDir.empty() ? engine::defaultDataDir() : std::filesystem::path(options.dataDir);
+    const std::vector<std::string>& a = options.prefsArgs;
+    // Reading a store that was never made does not make one.
+    std::filesystem::path existing = dir;
+    while (!existing.empty() && !std::filesystem::exists(existing) && existing != existing.parent_path())
+        existing = existing.parent_path();
+    if (!existing.empty() && std::filesystem::exists(existing) && !std::filesystem::is_directory(existing))
+        return fail(fmt::format("cannot create the data directory {}: a file of that name is in the way", dir.string()),
+                    1);
+    if (a[0] != "set" && !std::filesystem::exists(dir / engine::SqlitePrefsStore::kFileName)) {
+        if (a[0] == "dump") {
+            std::printf("{}\n");
+            return 0;
+        }
+        return fail(fmt::format("prefs get: no key \"{}\" (there is no store in {})", a[1], dir.string()), 1);
+    }
     std::string error;
     std::unique_ptr<engine::SqlitePrefsStore> store = engine::SqlitePrefsStore::open(dir, &error);
     if (!store) return fail(error, 1);
 
-    const std::vector<std::string>& a = options.prefsArgs;
     if (a[0] == "dump") {
         nlohmann::ordered_json all = nlohmann::ordered_json::object();
         for (const engine::PrefEntry& e : store->entries()) {
@@ -58,27 +71,14 @@ int runPrefsCommand(const Options& options) {
         }
         return fail(fmt::format("prefs get: no key \"{}\" in {}", a[1], store->path().string()), 1);
     }
-    // set KEY TYPE VALUE
+    // set KEY TYPE VALUE, the value already read as its type by the command line
     const std::string& key = a[1];
-    const std::string& type = a[2];
-    const std::string& text = a[3];
-    if (key.empty()) return fail("prefs set: the key is empty", 2);
-    if (type == "int") {
-        std::int32_t v = 0;
-        auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-        if (text.empty() || ec != std::errc() || ptr != text.data() + text.size())
-            return fail(fmt::format("prefs set: \"{}\" is not a 32-bit whole number", text), 2);
-        store->setInt(key, v);
-    } else if (type == "float") {
-        float v = 0;
-        auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-        if (text.empty() || ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(v))
-            return fail(fmt::format("prefs set: \"{}\" is not a number", text), 2);
-        store->setFloat(key, v);
-    } else if (type == "string") {
-        store->setString(key, text);
+    if (const auto* i = std::get_if<std::int32_t>(&options.prefsValue)) {
+        store->setInt(key, *i);
+    } else if (const auto* f = std::get_if<float>(&options.prefsValue)) {
+        store->setFloat(key, *f);
     } else {
-        return fail(fmt::format("prefs set: \"{}\" is not a type (int, float or string)", type), 2);
+        store->setString(key, std::get<std::string>(options.prefsValue));
     }
     if (!store->flush()) return fail("prefs set: the value could not be saved", 1);
     return 0;

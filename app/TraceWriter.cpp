@@ -19,6 +19,7 @@ bool TraceWriter::open(const std::string& path, std::string* outError) {
         return false;
     }
     m_ownsFile = true;
+    m_path = path;
     return true;
 }
 
@@ -29,6 +30,12 @@ void TraceWriter::close() {
     if (m_out == stdout) std::fflush(stdout);
     m_out = nullptr;
     m_ownsFile = false;
+}
+
+void TraceWriter::discard() {
+    const bool remove = m_ownsFile;
+    close();
+    if (remove) std::remove(m_path.c_str());
 }
 
 void TraceWriter::write(const nlohmann::ordered_json& event) {

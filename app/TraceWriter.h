@@ -18,6 +18,8 @@ public:
     ~TraceWriter() override;
     void write(const nlohmann::ordered_json& event) override;
     void close();
+    // Closes and removes the file it opened: for a run that never started.
+    void discard();
 
     const std::map<std::string, int>& countsByType() const { return m_counts; }
     const std::vector<std::string>& scenesLoaded() const { return m_scenes; }
@@ -27,6 +29,7 @@ public:
 private:
     std::FILE* m_out = nullptr;
     bool m_ownsFile = false;
+    std::string m_path;
     std::map<std::string, int> m_counts;
     std::vector<std::string> m_scenes;
     int m_errors = 0;

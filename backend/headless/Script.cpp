@@ -1,8 +1,10 @@
 #include "backend/headless/Script.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -73,7 +75,10 @@ std::string_view commandName(ScriptCommand::Kind kind) {
     return "?";
 }
 
-std::string ScriptError::text() const { return fmt::format("{}:{}: {}", file, line, message); }
+std::string ScriptError::text() const {
+    if (line <= 0) return fmt::format("{}: {}", file, message);  // about the whole file
+    return fmt::format("{}:{}: {}", file, line, message);
+}
 
 double Script::lastTime() const { return commands.empty() ? 0.0 : commands.back().at; }
 
@@ -198,7 +203,8 @@ std::optional<Script> parseScript(const std::string& text, const std::string& fi
 std::optional<Script> loadScript(const std::string& path, ScriptError* outError) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        if (outError) *outError = ScriptError{path, 0, "cannot read the script file"};
+        if (outError)
+            *outError = ScriptError{path, 0, fmt::format("cannot read the script file: {}", std::strerror(errno))};
         return std::nullopt;
     }
     std::ostringstream buf;

@@ -46,7 +46,7 @@ struct ScriptError {
     std::string file;
     int line = 0;
     std::string message;
-    std::string text() const;  // "FILE:LINE: message"
+    std::string text() const;  // "FILE:LINE: message", or "FILE: message" when it is about the whole file
 };
 
 // Parses the text; on the first error returns nothing and fills outError.

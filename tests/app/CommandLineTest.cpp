@@ -1,0 +1,127 @@
+// The command line as a player types it: refusals of bad arguments, --help,
+// --version, and where the trace and the summary go.
+#include <regex>
+
+#include "AppRun.h"
+
+namespace apptest {
+namespace {
+
+// "@DATA" in an argument list stands for the test's (not yet existing) data folder.
+struct BadArgs {
+    const char* name;
+    std::vector<std::string> args;
+    std::string named;  // what the first line of the message must contain
+};
+
+std::ostream& operator<<(std::ostream& os, const BadArgs& c) { return os << c.name; }
+
+const BadArgs kBadArgs[] = {
+    {"UnknownFlag", {"--headless", "--bogus", "--data-dir", "@DATA"}, "\"--bogus\""},
+    {"StrayWord", {"--headless", "play", "--data-dir", "@DATA"}, "\"play\""},
+    {"SecondsWithoutValue", {"--headless", "--data-dir", "@DATA", "--seconds"}, "--seconds"},
+    {"ScriptFollowedByFlag", {"--headless", "--script", "--data-dir", "@DATA"}, "--script"},
+    {"DataDirFollowedByFlag", {"--data-dir", "--headless", "--seconds", "1"}, "--data-dir"},
+    {"SecondsNotANumber", {"--headless", "--seconds", "abc", "--data-dir", "@DATA"}, "\"abc\""},
+    {"SecondsZero", {"--headless", "--seconds", "0", "--data-dir", "@DATA"}, "--seconds"},
+    {"SecondsTrailingJunk", {"--headless", "--seconds", "3s", "--data-dir", "@DATA"}, "\"3s\""},
+    {"DtZero", {"--headless", "--dt", "0", "--data-dir", "@DATA"}, "--dt"},
+    {"DtAboveOneSecond", {"--headless", "--dt", "2", "--data-dir", "@DATA"}, "--dt"},
+    {"SeedNegative", {"--headless", "--seed", "-1", "--data-dir", "@DATA"}, "\"-1\""},
+    {"SeedFraction", {"--headless", "--seed", "1.5", "--data-dir", "@DATA"}, "--seed"},
+    {"WindowTooSmall", {"--headless", "--window", "10x10", "--data-dir", "@DATA"}, "\"10x10\""},
+    {"WindowNoHeight", {"--headless", "--window", "1280", "--data-dir", "@DATA"}, "--window"},
+    {"WorldWithoutCar", {"--headless", "--world", "forest", "--data-dir", "@DATA"}, "--world"},
+    {"CarWithoutWorld", {"--headless", "--car", "Mustang", "--data-dir", "@DATA"}, "--car"},
+    {"UnknownWorld", {"--headless", "--world", "atlantis", "--car", "Mustang", "--data-dir", "@DATA"}, "\"atlantis\""},
+    {"UnknownCar", {"--headless", "--world", "forest", "--car", "Tractor", "--data-dir", "@DATA"}, "\"Tractor\""},
+    {"ScriptWithoutHeadless", {"--script", "@DATA/s.txt", "--data-dir", "@DATA"}, "--script"},
+    {"FullscreenHeadless", {"--headless", "--fullscreen", "--data-dir", "@DATA"}, "--fullscreen"},
+    {"PrefsAlone", {"prefs", "--data-dir", "@DATA"}, "prefs"},
+    {"PrefsUnknownSubcommand", {"prefs", "wipe", "--data-dir", "@DATA"}, "\"wipe\""},
+    {"PrefsDumpExtraWord", {"prefs", "dump", "money", "--data-dir", "@DATA"}, "prefs dump"},
+    {"PrefsGetNoKey", {"prefs", "get", "--data-dir", "@DATA"}, "prefs get"},
+    {"PrefsGetTwoKeys", {"prefs", "get", "a", "b", "--data-dir", "@DATA"}, "prefs get"},
+    {"PrefsSetNoValue", {"prefs", "set", "money", "int", "--data-dir", "@DATA"}, "prefs set"},
+    {"PrefsSetBadInt", {"prefs", "set", "money", "int", "lots", "--data-dir", "@DATA"}, "\"lots\""},
+    {"PrefsSetIntOverflow", {"prefs", "set", "money", "int", "99999999999", "--data-dir", "@DATA"}, "\"99999999999\""},
+    {"PrefsSetIntFraction", {"prefs", "set", "money", "int", "2.5", "--data-dir", "@DATA"}, "\"2.5\""},
+    {"PrefsSetBadFloat", {"prefs", "set", "volume", "float", "loud", "--data-dir", "@DATA"}, "\"loud\""},
+    {"PrefsSetFloatNan", {"prefs", "set", "volume", "float", "nan", "--data-dir", "@DATA"}, "\"nan\""},
+    {"PrefsSetBadType", {"prefs", "set", "money", "bool", "1", "--data-dir", "@DATA"}, "\"bool\""},
+    {"PrefsSetEmptyKey", {"prefs", "set", "", "int", "1", "--data-dir", "@DATA"}, "key"},
+    {"PrefsWithAPlayFlag", {"prefs", "dump", "--seconds", "3", "--data-dir", "@DATA"}, "--seconds"},
+};
+
+class AppBadCommandLine : public AppTest, public ::testing::WithParamInterface<BadArgs> {};
+
+TEST_P(AppBadCommandLine, ExitsTwoAndTouchesNothing) {
+    const fs::path data = path("data");
+    std::vector<std::string> args;
+    for (std::string a : GetParam().args) {
+        if (const size_t at = a.find("@DATA"); at != std::string::npos) a.replace(at, 5, data.string());
+        args.push_back(a);
+    }
+    const RunResult r = run(args);
+
+    EXPECT_EQ(r.status, 2) << r.describe();
+    EXPECT_EQ(r.out, "");
+    const std::vector<std::string> lines = splitLines(r.err);
+    ASSERT_GE(lines.size(), 2u) << r.describe();
+    EXPECT_TRUE(lines[0].starts_with("drivewright: ")) << lines[0];
+    EXPECT_NE(lines[0].find(GetParam().named), std::string::npos)
+        << "the message does not name " << GetParam().named << ": " << lines[0];
+    EXPECT_EQ(lines[1], "usage:") << r.describe();
+    EXPECT_NE(r.err.find("drivewright prefs dump"), std::string::npos) << "the usage is not complete";
+    EXPECT_FALSE(fs::exists(data)) << "the data folder was created for a refused command line";
+}
+
+INSTANTIATE_TEST_SUITE_P(, AppBadCommandLine, ::testing::ValuesIn(kBadArgs),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+using AppCommandLine = AppTest;
+
+TEST_F(AppCommandLine, HelpAndVersionPrintToStdoutAndExitZero) {
+    const RunResult help = run({"--help"});
+    EXPECT_EQ(help.status, 0) << help.describe();
+    EXPECT_EQ(help.err, "");
+    EXPECT_NE(help.out.find("usage:"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("--headless"), std::string::npos) << help.out;
+
+    const RunResult version = run({"--version"});
+    EXPECT_EQ(version.status, 0) << version.describe();
+    EXPECT_EQ(version.err, "");
+    EXPECT_TRUE(std::regex_match(version.out, std::regex("drivewright [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << version.out;
+}
+
+TEST_F(AppCommandLine, TraceToStdoutSendsTheSummaryToStderr) {
+    const RunResult r = run({"--headless", "--seconds", "0.5", "--data-dir", path("data").string(), "--trace", "-"});
+    ASSERT_EQ(r.status, 0) << r.describe();
+
+    const std::vector<nlohmann::json> trace = parseTrace(r.out);  // every line of stdout is an event
+    ASSERT_FALSE(trace.empty());
+    EXPECT_EQ(trace.front()["type"], "scene");
+    EXPECT_EQ(trace.back()["type"], "end");
+    EXPECT_EQ(trace.back()["frames"], 25);
+    EXPECT_NE(r.err.find("drivewright headless: 25 frames"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("scenes: intro"), std::string::npos) << r.err;
+}
+
+TEST_F(AppCommandLine, SummaryGoesToStdoutWithoutAStdoutTrace) {
+    const RunResult plain = run({"--headless", "--seconds", "0.5", "--data-dir", path("data").string()});
+    ASSERT_EQ(plain.status, 0) << plain.describe();
+    EXPECT_TRUE(plain.out.starts_with("drivewright headless: 25 frames, 0.50 s simulated")) << plain.out;
+    EXPECT_EQ(plain.out.find("trace:"), std::string::npos) << plain.out;
+    EXPECT_EQ(plain.err.find("drivewright headless:"), std::string::npos) << plain.err;
+
+    const fs::path traceFile = path("run.jsonl");
+    const RunResult toFile = run({"--headless", "--seconds", "0.5", "--data-dir", path("data").string(), "--trace",
+                                  traceFile.string()});
+    ASSERT_EQ(toFile.status, 0) << toFile.describe();
+    EXPECT_TRUE(toFile.out.starts_with("drivewright headless:")) << toFile.out;
+    EXPECT_NE(toFile.out.find("trace: " + traceFile.string()), std::string::npos) << toFile.out;
+    EXPECT_EQ(readTrace(traceFile).back()["type"], "end");
+}
+
+}  // namespace
+}  // namespace apptest
