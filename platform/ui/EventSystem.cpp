@@ -17,6 +17,12 @@ namespace {
 
 constexpr int kSimulatedPointer = 1000;
 
+// Where a simulated tap on the object lands: the middle of its rectangle.
+Vec2 centerOf(const SceneObject* o) {
+    const RectTransform* rt = o ? o->getComponent<RectTransform>() : nullptr;
+    return rt ? rt->screenRect().center() : Vec2(0.0f);
+}
+
 // The first object from o upwards with a shown, enabled component implementing H.
 template <typename H>
 H* receiver(SceneObject* o, SceneObject** outObject = nullptr) {
@@ -91,7 +97,7 @@ void EventSystem::dispatchInput() {
         release.swap(m_clicksToRelease);
         for (size_t i = 0; i < release.size(); ++i) {
             SceneObject* o = release[i].get();
-            up(kSimulatedPointer + static_cast<int>(i), o ? o->getComponent<RectTransform>() ? o->getComponent<RectTransform>()->screenRect().center() : Vec2(0) : Vec2(0), o, true);
+            up(kSimulatedPointer + static_cast<int>(i), centerOf(o), o, true);
         }
     }
     if (!m_clicksToPress.empty()) {
@@ -100,8 +106,7 @@ void EventSystem::dispatchInput() {
         for (const auto& r : press) {
             SceneObject* o = r.get();
             if (!o) continue;
-            const RectTransform* rt = o->getComponent<RectTransform>();
-            down(kSimulatedPointer + static_cast<int>(m_clicksToRelease.size()), rt ? rt->screenRect().center() : Vec2(0), o);
+            down(kSimulatedPointer + static_cast<int>(m_clicksToRelease.size()), centerOf(o), o);
             m_clicksToRelease.push_back(r);
         }
     }
