@@ -44,6 +44,7 @@ std::unique_ptr<GameSession> GameSession::start(const Options& options, engine::
     content::registerContent();
     session->m_engine = std::make_unique<engine::Engine>(engine::EngineServices{session->m_store.get(), &machine, audio});
     session->m_events = std::make_unique<engine::EventSystem>(*session->m_engine);
+    session->m_physics = std::make_unique<engine::PhysicsWorld>(*session->m_engine);
     session->startScenes(options);
     session->afterFrame();
     session->m_engine->prefs().flush();
@@ -82,6 +83,7 @@ void GameSession::afterFrame() {
 GameSession::~GameSession() {
     if (m_engine) m_engine->prefs().flush();
     m_events.reset();
+    m_physics.reset();  // before the engine: it leaves the bodies of the scenes inert
     m_engine.reset();
 }
 

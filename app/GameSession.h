@@ -1,13 +1,14 @@
 // One run of the game, whatever the back end: the preference store opened in
-// the data folder, the engine with its UI event system, the content
-// registered and the first scene started (the intro, or the driving scene
-// straight away for a quick start).
+// the data folder, the engine with its UI event system and physics world,
+// the content registered and the first scene started (the intro, or the
+// driving scene straight away for a quick start).
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "app/CommandLine.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/SqlitePrefsStore.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/EventSystem.h"
@@ -41,6 +42,7 @@ private:
     std::unique_ptr<engine::SqlitePrefsStore> m_store;
     std::unique_ptr<engine::Engine> m_engine;
     std::unique_ptr<engine::EventSystem> m_events;
+    std::unique_ptr<engine::PhysicsWorld> m_physics;
     int m_lastPhase = -1;
 };
 

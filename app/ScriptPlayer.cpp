@@ -1,6 +1,7 @@
 #include "app/ScriptPlayer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <fmt/format.h>
 
@@ -8,9 +9,14 @@
 #include "game/driving/InputManager.h"
 #include "platform/input/Input.h"
 #include "platform/log/Trace.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/WheelCollider.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Layers.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/vehicle/VehicleAudio.h"
+#include "platform/vehicle/VehicleController.h"
 
 namespace app {
 
@@ -20,6 +26,18 @@ using Kind = backend::ScriptCommand::Kind;
 namespace {
 nlohmann::ordered_json position(const engine::Vec3& p) {
     return nlohmann::ordered_json::array({engine::jsonFloat(p.x), engine::jsonFloat(p.y), engine::jsonFloat(p.z)});
+}
+
+// The car being driven: the first vehicle controller in the loaded scenes.
+engine::VehicleController* drivenVehicle() {
+    engine::VehicleController* found = nullptr;
+    engine::Engine::current().forEachLoadedScene([&](const engine::Scene& scene) {
+        if (found) return;
+        scene.forEachObject([&](engine::SceneObject& o) {
+            if (!found) found = o.getComponent<engine::VehicleController>();
+        }, false);
+    });
+    return found;
 }
 }  // namespace
 
@@ -155,19 +173,48 @@ void ScriptPlayer::moveVehicle(const ScriptCommand& c) {
         error(c, fmt::format("no shown object is named \"{}\"", c.name));
         return;
     }
-    error(c, "there is no vehicle in the game to move");
+    engine::VehicleController* vehicle = drivenVehicle();
+    if (!vehicle) {
+        error(c, "there is no vehicle in the game to move");
+        return;
+    }
+    // Its bottom point on the object, upright on the object's heading, stopped.
+    engine::SceneObject& car = vehicle->object();
+    const engine::SceneObject* bottom = car.findDescendant("bottom");
+    const engine::Vec3 offset = bottom ? car.worldPosition() - bottom->worldPosition() : engine::Vec3(0.0f);
+    const engine::Vec3 f = target->forward();
+    const engine::Quat heading = glm::angleAxis(std::atan2(f.x, f.z), engine::Vec3(0, 1, 0));
+    car.setWorldPose(target->worldPosition() + heading * (glm::inverse(car.worldRotation()) * offset), heading);
+    if (engine::Rigidbody* body = vehicle->rigidbody()) {
+        body->setVelocity(engine::Vec3(0.0f));
+        body->setAngularVelocity(engine::Vec3(0.0f));
+    }
+    for (int i = 0; i < engine::VehicleController::kWheelCount; ++i) {
+        if (engine::WheelCollider* w = vehicle->wheel(i)) w->setAngularVelocity(0.0f);
+    }
 }
 
 void traceProbe() {
     if (!engine::Trace::enabled()) return;
-    const float speed = game::Registry::getFloat("show_speed");
     engine::Trace::Event e = engine::Trace::event("probe");
-    e["pos"] = position(game::Registry::vehicleCurrentPosition);
-    e["speed"] = engine::jsonFloat(speed);
-    e["kmh"] = engine::jsonFloat(speed * 3.6f);
-    e["rpm"] = engine::jsonFloat(game::Registry::getFloat("show_motor_rpm"));
-    e["grounded"] = 0;
-    e["slip"] = 0.0;
+    if (const engine::VehicleController* vehicle = drivenVehicle()) {
+        const float speed = vehicle->speed();
+        const engine::VehicleAudio* audio = vehicle->object().getComponent<engine::VehicleAudio>();
+        e["pos"] = position(vehicle->object().worldPosition());
+        e["speed"] = engine::jsonFloat(speed);
+        e["kmh"] = engine::jsonFloat(speed * 3.6f);
+        e["rpm"] = engine::jsonFloat(audio ? audio->engineRpm() : 0.0f);
+        e["grounded"] = vehicle->groundedWheelCount();
+        e["slip"] = engine::jsonFloat(vehicle->slipAngleDegrees());
+    } else {
+        const float speed = game::Registry::getFloat("show_speed");
+        e["pos"] = position(game::Registry::vehicleCurrentPosition);
+        e["speed"] = engine::jsonFloat(speed);
+        e["kmh"] = engine::jsonFloat(speed * 3.6f);
+        e["rpm"] = engine::jsonFloat(game::Registry::getFloat("show_motor_rpm"));
+        e["grounded"] = 0;
+        e["slip"] = 0.0;
+    }
     e["drift"] = 0;
     e["jump"] = 0;
     engine::Trace::write(std::move(e));

@@ -2,6 +2,8 @@
 
 #include "content/Layers.h"
 #include "content/scenes/Scenes.h"
+#include "content/vehicles/VehicleContent.h"
+#include "content/worlds/Worlds.h"
 #include "game/core/EnumText.h"
 #include "game/core/Enums.h"
 #include "platform/scene/SceneManager.h"
@@ -13,18 +15,17 @@ void registerContent() {
     engine::SceneRegistry::add("intro", buildIntroScene);
     engine::SceneRegistry::add("garage", buildGarageScene);
     engine::SceneRegistry::add("game", buildGameScene);
+    engine::SceneRegistry::add("testground", buildTestGroundScene);
+    registerVehicleContent();
 }
 
 std::vector<std::string> worldNames() {
     std::vector<std::string> out;
     for (std::string_view n : game::EnumNames<game::Enums::Scenes>::names) out.emplace_back(n);
+    out.emplace_back("testground");
     return out;
 }
 
-std::vector<std::string> carNames() {
-    std::vector<std::string> out;
-    for (std::string_view n : game::EnumNames<game::Enums::Cars>::names) out.emplace_back(n);
-    return out;
-}
+std::vector<std::string> carNames() { return vehicleTemplateNames(); }
 
 }  // namespace content

@@ -19,6 +19,7 @@
 
 namespace engine {
 class SceneObject;
+class WheelCollider;
 }
 
 namespace game {
@@ -39,7 +40,7 @@ public:
     bool showAd = true;  // an interstitial on every second transition
     engine::Vec3 goalPosition{0.0f};  // target of the waypointer arrow
     std::string defaultCar = "mclaren";
-    std::vector<engine::Ref<engine::SceneObject>> wheelColliders;  // the driven car's four physics wheels
+    std::vector<engine::Ref<engine::WheelCollider>> wheelColliders;  // the driven car's four physics wheels
     std::vector<engine::Ref<JobPositionScript>> jobPositions;
     engine::Ref<JobPositionScript> currentJobPosition;
     std::optional<JobPositionScript::Job> currentJob;

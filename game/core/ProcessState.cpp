@@ -7,9 +7,12 @@
 #include "game/core/PlayerModel.h"
 #include "game/core/Registry.h"
 #include "game/driving/InputManager.h"
+#include "game/garage/MainMenuManager.h"
 #include "game/scenes/AdditiveSceneManager.h"
 #include "game/services/NativeController.h"
 #include "game/services/SoundEffects.h"
+#include "game/vehicle/Vehicles.h"
+#include "game/vehicle/Wheels.h"
 
 namespace game {
 
@@ -20,6 +23,9 @@ void resetProcessState() {
     PlayerModel::resetForTests();
     GameManager::resetForTests();
     Levels::resetForTests();
+    Wheels::resetForTests();
+    Vehicles::resetForTests();
+    MainMenuManager::resetForTests();
     NativeController::firstObject = true;
     AdditiveSceneManager::worldSceneName.clear();
     // Scene components clear their class-wide instance when destroyed; a test

@@ -1,0 +1,144 @@
+#include "content/vehicles/Handling.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+namespace content {
+
+namespace {
+
+constexpr float kGravity = 9.81f;  // (m/s²)
+constexpr float kTwoPi = 6.2831853f;
+
+float unit(float v, float lo, float hi) { return std::clamp((v - lo) / (hi - lo), 0.0f, 1.0f); }
+
+// (kg per m² of footprint) how heavy each kind of car is for its size.
+float density(BodyStyle style) {
+    switch (style) {
+        case BodyStyle::Formula: return 150.0f;
+        case BodyStyle::Super: return 155.0f;
+        case BodyStyle::Coupe: return 168.0f;
+        case BodyStyle::Muscle: return 180.0f;
+        case BodyStyle::Suv: return 225.0f;
+        case BodyStyle::Pickup: return 200.0f;
+    }
+    return 170.0f;
+}
+
+// (N per (m/s)²) aerodynamic downforce.
+float downforce(BodyStyle style) {
+    switch (style) {
+        case BodyStyle::Formula: return 1.2f;
+        case BodyStyle::Super: return 0.9f;
+        case BodyStyle::Coupe: return 0.5f;
+        case BodyStyle::Muscle: return 0.3f;
+        case BodyStyle::Suv:
+        case BodyStyle::Pickup: return 0.1f;
+    }
+    return 0.3f;
+}
+
+bool offRoadBody(BodyStyle style) { return style == BodyStyle::Suv || style == BodyStyle::Pickup; }
+
+}  // namespace
+
+CarPhysics carPhysicsFor(const game::CarDataHolder& data, const CarLook& look, float wheelRadius) {
+    const bool formula = look.style == BodyStyle::Formula;
+    const float s = unit(data.speed, 80, 180);      // showroom speed
+    const float h = unit(data.handling, 10, 110);   // showroom handling
+    const float o = unit(data.offroad, 6, 120);     // showroom off-road
+    const bool drifter = std::string_view(look.name) == "Drift";
+
+    CarPhysics out;
+    engine::VehicleRigSpec& spec = out.rig;
+    spec.mass = density(look.style) * look.length * look.width;
+    const float cornerMass = spec.mass * 0.25f;
+
+    // --- suspension: travel and softness from the off-road stat ---
+    spec.suspensionDistance = formula ? 0.12f : 0.12f + 0.26f * o;  // (m)
+    const float frequency = formula ? 3.0f : 2.3f - 1.0f * o;     // (Hz) bounce of each corner
+    const float omega = kTwoPi * frequency;
+    const float spring = cornerMass * omega * omega;                // (N/m)
+    const float zeta = 0.35f + 0.1f * (1.0f - o);                  // share of critical damping
+    // At least 2600 N s/m, so the suspension balance (which takes up to 2000 off a pair) leaves some.
+    const float damper = std::max(2.0f * zeta * std::sqrt(spring * cornerMass), 2600.0f);
+    spec.suspensionSpring = engine::JointSpring{spring, damper, 0.0f};
+    spec.wheelRadius = wheelRadius;
+    spec.wheelMass = offRoadBody(look.style) ? 35.0f : 22.0f;  // (kg) wheel, tyre and brake
+
+    // Wheel centres with the springs fully compressed, so that at rest (sag
+    // = corner weight / spring) each wheel stands on the ground under its arch.
+    const float sag = std::min(kGravity / (omega * omega), spec.suspensionDistance * 0.8f);
+    const float y = wheelRadius + spec.suspensionDistance - sag;
+    const float x = look.track * 0.5f, z = look.wheelBase * 0.5f;
+    spec.wheelPositions = {{{-x, y, z}, {x, y, z}, {-x, y, -z}, {x, y, -z}}};
+
+    // --- body: a box from just above the floor to just above the belt line ---
+    // (the single-seater's between its wings, clear of the ground under downforce)
+    const float floor = formula ? 0.16f : look.rideHeight + 0.05f;
+    const float top = formula ? 0.8f : look.beltHeight + 0.1f;
+    spec.bodySize = {formula ? 0.9f : look.width, top - floor, look.length * (formula ? 0.8f : 0.96f)};
+    spec.bodyCenter = {0.0f, (top + floor) * 0.5f, 0.0f};
+    // Low centre of mass: never above the wheel centres by much, so tall cars keep their wheels down.
+    const float comY = std::min(look.rideHeight + 0.3f * (look.beltHeight - look.rideHeight), wheelRadius + 0.08f);
+    spec.centerOfMass = {0.0f, comY, look.style == BodyStyle::Super ? -0.1f : -0.05f};
+    // Tyre forces act this far under the centre of mass; the soft off-road cars lean the most.
+    const float rollLever = 0.08f + 0.12f * o;  // (m)
+    out.forceAppPointDistance = comY - rollLever - wheelRadius;
+    spec.angularDrag = 0.1f;
+
+    // --- drive and brakes: pull and top speed from the speed stat ---
+    engine::VehicleSettings& v = spec.settings;
+    const float grip = formula ? 1.5f : 1.0f + 0.35f * h;  // the tyres' peak friction, below
+    const float pull = (4.0f + 6.0f * s * s) * (formula ? 1.3f : 1.0f);  // (m/s²) asked from standstill
+    // No more than the driven axle can put down below its grip peak: past
+    // the peak a spinning tyre loses its side grip and a powerful car would
+    // spin round at every start. The engine upgrades go beyond it.
+    const float drivenShare = std::max(data.engineBalance, 1.0f - data.engineBalance);
+    const float traction = 0.9f * grip * kGravity * spec.mass * 0.5f / drivenShare;  // (N)
+    v.maxDriveForce = std::min(spec.mass * pull, traction) / 1000.0f;                // (kN)
+    v.maxSpeedForward = 20.0f + 0.3f * data.speed;                          // (m/s)
+    v.maxSpeedReverse = offRoadBody(look.style) ? 10.0f : 12.0f;
+    v.forceCurveShape = 0.3f;   // the turbo raises it
+    v.maxDriveSlip = data.driftMinMax.max;
+    v.driveBalance = data.engineBalance;
+    // Brakes short of locking the rear pair at the even balance the garage starts from.
+    v.maxBrakeForce = 0.65f * grip * kGravity * spec.mass / 1000.0f;  // (kN)
+    v.brakeBalance = 0.5f;
+    v.handbrakeForce = spec.mass * 6.0f / 1000.0f;
+    v.engineBrakeForce = 0.6f * spec.mass / 1500.0f;
+    v.airDrag = std::clamp(0.3f * v.maxDriveForce * 1000.0f / (v.maxSpeedForward * v.maxSpeedForward), 0.2f, 3.0f);
+    v.downforce = downforce(look.style);
+
+    // --- steering: lock and speed from the handling stat ---
+    v.maxSteerAngle = formula ? 22.0f : 30.0f + 8.0f * h;  // (degrees)
+    v.steerSpeed = 150.0f + 250.0f * h;                    // (degrees/s)
+    // The assists start switched on, as the HUD shows them with drift mode
+    // off; each acts by its ratio, which is 0 on most cars until tuned.
+    v.steeringAssist = true;
+    v.tractionControl = true;
+    v.brakeAssist = true;
+    v.antiRoll = data.antiRollDefault;
+    v.steeringAssistRatio = data.steeringAssistDefault;
+    v.tractionControlRatio = data.tcDefault;
+    v.brakeAssistRatio = data.brakeAssistDefault;
+
+    // --- tyres: grip from handling; off-road tyres forgive, race tyres bite and let go ---
+    engine::TyreSettings t;
+    t.grip = grip;
+    t.peakSlipAngle = formula ? 5.0f : offRoadBody(look.style) ? 9.5f : look.style == BodyStyle::Super ? 5.5f : 7.0f;
+    t.peakSlipRatio = offRoadBody(look.style) ? 0.15f : 0.1f;
+    t.slideGrip = std::min(0.62f + 0.15f * h + (offRoadBody(look.style) || formula ? 0.1f : 0.0f), 0.9f);
+    t.slideStart = formula ? 2.2f : 3.0f;
+    v.frontTyres = t;
+    v.rearTyres = t;
+    // The drift car's rear lets go a little earlier and holds its slides.
+    if (drifter) {
+        v.rearTyres.lateralGrip = 0.95f;
+        v.rearTyres.slideGrip = 0.85f;
+    }
+    return out;
+}
+
+}  // namespace content

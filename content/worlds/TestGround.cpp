@@ -1,0 +1,229 @@
+// The world "testground": a proving ground for the physics and the cars.
+//
+// On a 256 × 256 height field (1 m cells, centred on the origin):
+//   the start point at the origin, heading north (+z), on a flat area;
+//   a kicker ramp 40 m ahead (15°, 2.6 m high at its lip) with flat landing ground behind it;
+//   a slope of 12° to the north-west climbing to a plateau;
+//   a water pool to the south-east: a hollow in the terrain with a trigger
+//   volume on the "Water" layer and a repair point beside it;
+//   a trigger box to the east;
+//   hills round the edge that keep cars in.
+// A sun, and the main camera following the car; a test-drive harness
+// brings the car and drives it from the keys until the driving scene does.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "content/Layers.h"
+#include "content/worlds/Worlds.h"
+#include "game/driving/TestDriveHarness.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/vehicle/VehicleCamera.h"
+
+namespace content {
+
+namespace {
+
+using engine::Color;
+using engine::Mesh;
+using engine::SceneObject;
+using engine::Vec3;
+
+constexpr int kSamples = 256;
+constexpr float kCell = 1.0f;
+constexpr float kHalf = (kSamples - 1) * kCell * 0.5f;  // (m) the field spans −kHalf…kHalf
+
+// Where things are (m).
+constexpr Vec3 kRampLowEdge{0.0f, 0.0f, 40.0f};
+constexpr float kRampAngle = 15.0f;  // (degrees)
+constexpr Vec3 kRampSize{6.0f, 0.4f, 10.0f};
+constexpr Vec3 kPoolCenter{50.0f, 0.0f, -50.0f};
+constexpr float kPoolRadius = 14.0f;
+constexpr float kPoolDepth = 2.5f;
+constexpr float kWaterLevel = -0.3f;
+constexpr Vec3 kTriggerBoxCenter{30.0f, 1.5f, 0.0f};
+constexpr Vec3 kTriggerBoxSize{6.0f, 3.0f, 6.0f};
+constexpr float kSlopeAngle = 12.0f;  // (degrees)
+constexpr float kSlopeX0 = -60.0f, kSlopeX1 = -20.0f, kSlopeZ0 = 40.0f, kSlopeZ1 = 100.0f;
+
+float smoothstep(float e0, float e1, float x) {
+    const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
+
+// The ground's height at a world point.
+float groundHeight(float x, float z) {
+    float h = 0.0f;
+    // The slope: rising northwards, eased in at its sides, flat on top.
+    const float across = smoothstep(kSlopeX0 - 6.0f, kSlopeX0, x) * (1.0f - smoothstep(kSlopeX1, kSlopeX1 + 6.0f, x));
+    const float rise = std::clamp(z - kSlopeZ0, 0.0f, kSlopeZ1 - kSlopeZ0) * std::tan(kSlopeAngle * 3.14159265f / 180.0f);
+    h += rise * across;
+    // The pool's hollow.
+    const float r = std::hypot(x - kPoolCenter.x, z - kPoolCenter.z);
+    h -= kPoolDepth * (1.0f - smoothstep(kPoolRadius - 4.0f, kPoolRadius, r));
+    // Hills round the edge.
+    const float edge = std::max(std::fabs(x), std::fabs(z));
+    h += 10.0f * smoothstep(kHalf - 20.0f, kHalf, edge);
+    return h;
+}
+
+std::shared_ptr<engine::HeightField> makeField() {
+    auto field = std::make_shared<engine::HeightField>(kSamples, kSamples, kCell);
+    for (int z = 0; z < kSamples; ++z)
+        for (int x = 0; x < kSamples; ++x)
+            field->at(x, z) = groundHeight(static_cast<float>(x) * kCell - kHalf, static_cast<float>(z) * kCell - kHalf);
+    return field;
+}
+
+// The field as a mesh in the terrain object's space, with the physics' triangles.
+engine::MeshRef terrainMesh(const engine::HeightField& f) {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = "TestGroundTerrain";
+    mesh->vertices.reserve(static_cast<size_t>(f.resolutionX) * static_cast<size_t>(f.resolutionZ));
+    for (int z = 0; z < f.resolutionZ; ++z) {
+        for (int x = 0; x < f.resolutionX; ++x) {
+            engine::Vertex v;
+            const float h = f.at(x, z);
+            v.position = {static_cast<float>(x) * f.cellSize, h, static_cast<float>(z) * f.cellSize};
+            // Grass on the flat, earth on slopes, sand down by the water.
+            const bool checker = ((x / 8) + (z / 8)) % 2 == 0;
+            v.color = h < -0.2f ? Color::rgba8(194, 178, 128) : checker ? Color::rgba8(92, 140, 70) : Color::rgba8(84, 128, 64);
+            v.uv = {static_cast<float>(x) / 8.0f, static_cast<float>(z) / 8.0f};
+            mesh->vertices.push_back(v);
+        }
+    }
+    const auto at = [&](int x, int z) { return static_cast<std::uint32_t>(z * f.resolutionX + x); };
+    for (int z = 0; z + 1 < f.resolutionZ; ++z) {
+        for (int x = 0; x + 1 < f.resolutionX; ++x) {
+            mesh->indices.insert(mesh->indices.end(), {at(x, z), at(x, z + 1), at(x + 1, z)});
+            mesh->indices.insert(mesh->indices.end(), {at(x + 1, z), at(x, z + 1), at(x + 1, z + 1)});
+        }
+    }
+    mesh->recalculateNormals();
+    return mesh;
+}
+
+void addQuad(Mesh& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color color) {
+    const Vec3 n = glm::normalize(glm::cross(b - a, c - a));
+    const auto i = static_cast<std::uint32_t>(m.vertices.size());
+    for (const Vec3& p : {a, b, c, d}) {
+        engine::Vertex v;
+        v.position = p;
+        v.normal = n;
+        v.color = color;
+        m.vertices.push_back(v);
+    }
+    m.indices.insert(m.indices.end(), {i, i + 1, i + 2, i, i + 2, i + 3});
+}
+
+// A box of full size around the origin, faces outwards.
+engine::MeshRef boxMesh(const char* name, Vec3 size, Color color) {
+    auto m = std::make_shared<Mesh>();
+    m->name = name;
+    const Vec3 h = size * 0.5f;
+    const auto p = [&](float x, float y, float z) { return Vec3(x * h.x, y * h.y, z * h.z); };
+    addQuad(*m, p(1, -1, -1), p(1, 1, -1), p(1, 1, 1), p(1, -1, 1), color);
+    addQuad(*m, p(-1, -1, 1), p(-1, 1, 1), p(-1, 1, -1), p(-1, -1, -1), color);
+    addQuad(*m, p(-1, 1, -1), p(-1, 1, 1), p(1, 1, 1), p(1, 1, -1), color);
+    addQuad(*m, p(-1, -1, 1), p(-1, -1, -1), p(1, -1, -1), p(1, -1, 1), color);
+    addQuad(*m, p(1, -1, 1), p(1, 1, 1), p(-1, 1, 1), p(-1, -1, 1), color);
+    addQuad(*m, p(-1, -1, -1), p(-1, 1, -1), p(1, 1, -1), p(1, -1, -1), color);
+    return m;
+}
+
+// A flat square facing up, of the given side, around the origin.
+engine::MeshRef planeMesh(const char* name, float side, Color color) {
+    auto m = std::make_shared<Mesh>();
+    m->name = name;
+    const float h = side * 0.5f;
+    addQuad(*m, {-h, 0, -h}, {-h, 0, h}, {h, 0, h}, {h, 0, -h}, color);
+    return m;
+}
+
+engine::MeshRenderer& addRenderer(SceneObject& o, engine::MeshRef mesh, engine::MaterialRef material) {
+    auto& r = o.addComponent<engine::MeshRenderer>();
+    r.mesh = std::move(mesh);
+    r.setSharedMaterial(std::move(material));
+    return r;
+}
+
+}  // namespace
+
+void buildTestGroundScene(engine::Scene& scene) {
+    // --- ground ---
+    const std::shared_ptr<engine::HeightField> field = makeField();
+    SceneObject& terrain = scene.createObject("Terrain");
+    terrain.setLayer(kLayerGround);
+    terrain.setLocalPosition({-kHalf, 0.0f, -kHalf});
+    auto& tc = terrain.addComponent<engine::TerrainCollider>();
+    tc.heightField = field;
+    addRenderer(terrain, terrainMesh(*field), engine::makeMaterial("TestGroundGrass", Color::rgba8(255, 255, 255),
+                                                                    engine::Material::Shading::Terrain));
+
+    // --- the kicker ramp: its low edge on the ground, rising northwards ---
+    SceneObject& ramp = scene.createObject("Ramp");
+    ramp.setLayer(kLayerGround);
+    const engine::Quat pitch = glm::angleAxis(glm::radians(-kRampAngle), Vec3(1, 0, 0));
+    // Centre so that the top face's southern edge lies on the ground.
+    const Vec3 lowEdgeLocal(0.0f, kRampSize.y * 0.5f, -kRampSize.z * 0.5f);
+    ramp.setLocalPosition(kRampLowEdge - pitch * lowEdgeLocal);
+    ramp.setLocalRotation(pitch);
+    ramp.addComponent<engine::BoxCollider>().size = kRampSize;
+    addRenderer(ramp, boxMesh("Ramp", kRampSize, Color::rgba8(200, 120, 40)),
+                engine::makeMaterial("Ramp", Color::rgba8(255, 255, 255)));
+
+    // --- the water pool ---
+    SceneObject& pool = scene.createObject("WaterPool");
+    pool.setLayer(kLayerWater);
+    const float bottom = -kPoolDepth - 0.1f;
+    pool.setLocalPosition({kPoolCenter.x, (kWaterLevel + bottom) * 0.5f, kPoolCenter.z});
+    auto& water = pool.addComponent<engine::BoxCollider>();
+    water.isTrigger = true;
+    water.size = {(kPoolRadius - 4.0f) * 2.0f, kWaterLevel - bottom, (kPoolRadius - 4.0f) * 2.0f};
+    SceneObject& surface = pool.createChild("Surface");
+    surface.setLayer(kLayerWater);
+    surface.setLocalPosition({0.0f, kWaterLevel - pool.localPosition().y, 0.0f});
+    addRenderer(surface, planeMesh("Water", kPoolRadius * 2.0f, Color::rgba8(40, 110, 170, 200)),
+                engine::makeMaterial("Water", Color::rgba8(60, 130, 190, 200), engine::Material::Shading::Water));
+    SceneObject& repair = scene.createObject("RepairPoint");
+    repair.setTag("RepairPoint");
+    repair.setLocalPosition({kPoolCenter.x - kPoolRadius - 8.0f, 0.0f, kPoolCenter.z});
+
+    // --- a trigger box to drive through ---
+    SceneObject& box = scene.createObject("TriggerBox");
+    box.setLocalPosition(kTriggerBoxCenter);
+    auto& trigger = box.addComponent<engine::BoxCollider>();
+    trigger.isTrigger = true;
+    trigger.size = kTriggerBoxSize;
+    addRenderer(box, boxMesh("TriggerBox", kTriggerBoxSize, Color::rgba8(250, 220, 60, 90)),
+                engine::makeMaterial("TriggerBox", Color::rgba8(255, 255, 255, 90), engine::Material::Shading::Unlit));
+
+    // --- light, start, camera, driver ---
+    SceneObject& sun = scene.createObject("Sun");
+    sun.setLocalRotation(engine::eulerDegrees(50.0f, -30.0f, 0.0f));
+    auto& light = sun.addComponent<engine::Light>();
+    light.kind = engine::Light::Kind::Directional;
+    light.castShadows = true;
+
+    SceneObject& start = scene.createObject("StartPosition");
+    start.setTag("StartPosition");
+    start.setLocalPosition({0.0f, groundHeight(0.0f, 0.0f), 0.0f});
+
+    SceneObject& cameraObject = scene.createObject("MainCamera");
+    cameraObject.setTag("MainCamera");
+    cameraObject.setLocalPosition({0.0f, 2.5f, -6.0f});
+    cameraObject.addComponent<engine::Camera>();
+    auto& follow = cameraObject.addComponent<engine::VehicleCamera>();
+
+    SceneObject& driver = scene.createObject("TestDrive");
+    auto& harness = driver.addComponent<game::TestDriveHarness>();
+    harness.startPoint = &start;
+    harness.camera = &follow;
+}
+
+}  // namespace content

@@ -1,0 +1,339 @@
+#include "game/vehicle/CarDataHolder.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "platform/log/Log.h"
+#include "platform/prefs/Prefs.h"
+
+namespace game {
+
+namespace {
+
+using engine::Prefs;
+
+// Slider-position keys and their defaults, in Enums::Sliders order.
+// EngineBalance defaults to the record's engineBalance instead of its entry here.
+struct SliderKey {
+    const char* suffix;
+    float defaultValue;
+};
+constexpr SliderKey kSliderKeys[] = {
+    {"_wheelvalue", 1.0f},        {"_bodyHeightvalue", 0.0f}, {"_wheelThickvalue", 0.0f},
+    {"_suspensionBalance", 0.5f}, {"_suspension", 1.0f},      {"_antiRoll", 0.0f},
+    {"_tc", 0.0f},                {"_breakeAssist", 0.0f},    {"_steeringAssist", 0.0f},
+    {"_engineBalance", 0.0f},    {"_brakeBalance", 0.5f},    {"_enginePower", 0.0f},
+    {"_turboPower", 0.0f},        {"_brakesPower", 0.0f},     {"_transmissionPower", 0.0f},
+};
+static_assert(std::size(kSliderKeys) == enumCount<Enums::Sliders>());
+
+const SliderKey* sliderKey(Enums::Sliders s) {
+    const auto i = static_cast<std::int32_t>(s);
+    return i >= 0 && i < static_cast<std::int32_t>(std::size(kSliderKeys)) ? &kSliderKeys[i] : nullptr;
+}
+
+// Physics keys of the technical sliders SuspensionBalance ... BrakeBalance.
+const char* technicalKey(Enums::Sliders s) {
+    switch (s) {
+        case Enums::Sliders::SuspensionBalance: return "suspensionBalance";
+        case Enums::Sliders::Suspension: return "suspension";
+        case Enums::Sliders::AntiRoll: return "antiroll";
+        case Enums::Sliders::TC: return "TC";
+        case Enums::Sliders::BrakeAssist: return "brakeassist";
+        case Enums::Sliders::SteeringAssist: return "steeringassist";
+        case Enums::Sliders::EngineBalance: return "enginebalance";
+        case Enums::Sliders::BrakeBalance: return "brakebalance";
+        default: return nullptr;
+    }
+}
+
+constexpr const char* kDiskPathPrefix = "Wheels/Prefabs/Disk_";
+constexpr const char* kTyrePathPrefix = "Wheels/Prefabs/Tyre_";
+
+}  // namespace
+
+std::string CarDataHolder::key(std::string_view suffix) const {
+    std::string k;
+    k.reserve(carName.size() + suffix.size());
+    k += carName;
+    k += suffix;
+    return k;
+}
+
+float CarDataHolder::readFloat(std::string_view suffix, float defaultValue) const {
+    return Prefs::getFloat(key(suffix), defaultValue);
+}
+
+void CarDataHolder::writeFloat(std::string_view suffix, float value) { Prefs::setFloat(key(suffix), value); }
+
+void CarDataHolder::keepHigher(std::string_view suffix, std::int32_t value) {
+    const std::string k = key(suffix);
+    if (value > Prefs::getInt(k, 0)) Prefs::setInt(k, value);
+}
+
+// --- slider positions ---
+
+float CarDataHolder::getCarSettingsSliderValue(Enums::Sliders sliderType) const {
+    const SliderKey* k = sliderKey(sliderType);
+    if (!k) return 0.0f;
+    const float fallback = sliderType == Enums::Sliders::EngineBalance ? engineBalance : k->defaultValue;
+    return readFloat(k->suffix, fallback);
+}
+
+void CarDataHolder::setCarSettingsSliderValue(float value, Enums::Sliders sliderType) {
+    if (const SliderKey* k = sliderKey(sliderType)) writeFloat(k->suffix, value);
+}
+
+// --- conversions ---
+
+WheelSizeValues CarDataHolder::wheelSize(float sliderValue, bool isWheelBuyed) {
+    // The garage sets the index from a stored tyre number; keep a bad one inside the tables.
+    const auto i = static_cast<size_t>(std::clamp(whichColliderIndex, 0, kTyreTypes - 1));
+    WheelSizeValues v;
+    v.rootScale = wheelSizeMinMax.lerp(sliderValue);
+    v.radius = v.rootScale * wheelColliderSize[i] / wheelSizeMinMax.max;
+    v.parentScale = wheelSizeInPercents[i] / 100.0f;
+    if (isWheelBuyed) {
+        writeFloat("wheel_root_scale", v.rootScale);
+        writeFloat("wheel_radius", v.radius);
+        writeFloat("wheel_parent_scale", v.parentScale);
+    }
+    setCarSettingsSliderValue(sliderValue, Enums::Sliders::WheelSize);
+    return v;
+}
+
+float CarDataHolder::bodyHeight(float sliderValue) {
+    const float h = bodyHeightMinMax.lerp(sliderValue);
+    writeFloat("body_height", h);
+    setCarSettingsSliderValue(sliderValue, Enums::Sliders::BodyHeight);
+    return h;
+}
+
+float CarDataHolder::wheelThickness(float sliderValue) {
+    const float t = sliderValue + 1.0f;
+    writeFloat("wheel_thickness", t);
+    setCarSettingsSliderValue(sliderValue, Enums::Sliders::WheelThickness);
+    return t;
+}
+
+float CarDataHolder::carTechnicalAttributes(float sliderValue, Enums::Sliders technical) {
+    const char* physicsKey = technicalKey(technical);
+    if (!physicsKey) {
+        engine::Log::errorf("carTechnicalAttributes: {} is not a technical setting; nothing stored",
+                            enumName(technical));
+        return sliderValue;
+    }
+    writeFloat(physicsKey, sliderValue);
+    setCarSettingsSliderValue(sliderValue, technical);
+    return sliderValue;
+}
+
+float CarDataHolder::carPowerAttributes(float imageFillAmount, Enums::Sliders technical) {
+    const MinMax* range = nullptr;
+    const char* physicsKey = nullptr;
+    switch (technical) {
+        case Enums::Sliders::EnginePower: range = &enginePowerMinMax; physicsKey = "engine_power"; break;
+        case Enums::Sliders::Turbo: range = &turboPowerMinMax; physicsKey = "turbo_power"; break;
+        case Enums::Sliders::Brakes: range = &brakesPowerMinMax; physicsKey = "brakes_power"; break;
+        case Enums::Sliders::Transmission: range = &transmissionPowerMinMax; physicsKey = "transmission_power"; break;
+        default:
+            engine::Log::errorf("carPowerAttributes: {} is not a power upgrade; nothing stored", enumName(technical));
+            return 0.0f;
+    }
+    const float value = range->lerp(imageFillAmount);
+    writeFloat(physicsKey, value);
+    setCarSettingsSliderValue(imageFillAmount, technical);
+    return value;
+}
+
+// --- values the customizers apply ---
+
+float CarDataHolder::getWheelRootSize() const { return readFloat("wheel_root_scale", wheelSizeMinMax.max); }
+
+float CarDataHolder::getWheelRadius() const {
+    const auto i = static_cast<size_t>(std::clamp(defaultTyreIndex, 0, kTyreTypes - 1));
+    return readFloat("wheel_radius", wheelColliderSize[i]);
+}
+
+float CarDataHolder::getWheelParentSize() const {
+    return readFloat("wheel_parent_scale", wheelSizeInPercents[0] / 100.0f);
+}
+
+float CarDataHolder::getBodyHeight() const { return readFloat("body_height", bodyHeightMinMax.min); }
+
+float CarDataHolder::getWheelThickness() const { return readFloat("wheel_thickness", 1.0f); }
+
+float CarDataHolder::getWheelPosDepenceOfThickness() const { return getWheelThickness() / 18.0f; }
+
+float CarDataHolder::getSuspensionBalance() const {
+    return readFloat("suspensionBalance", getCarSettingsSliderValue(Enums::Sliders::SuspensionBalance));
+}
+
+float CarDataHolder::getSuspension() const {
+    return suspensionMinMax.lerp(readFloat("suspension", getCarSettingsSliderValue(Enums::Sliders::Suspension)));
+}
+
+float CarDataHolder::getAntiRoll() const { return readFloat("antiroll", antiRollDefault); }
+float CarDataHolder::getTC() const { return readFloat("TC", tcDefault); }
+float CarDataHolder::getBrakeAssist() const { return readFloat("brakeassist", brakeAssistDefault); }
+float CarDataHolder::getSteeringAssist() const { return readFloat("steeringassist", steeringAssistDefault); }
+float CarDataHolder::getEngineBalance() const { return readFloat("enginebalance", engineBalance); }
+
+float CarDataHolder::getBrakeBalance() const {
+    return readFloat("brakebalance", getCarSettingsSliderValue(Enums::Sliders::BrakeBalance));
+}
+
+float CarDataHolder::getEnginePower() const {
+    return readFloat("engine_power", getCarSettingsSliderValue(Enums::Sliders::EnginePower));
+}
+
+float CarDataHolder::getTurboPower() const {
+    // 0.59999996 is 0.9 - 0.3 in single precision: the stored [0, 1] maps onto [0.3, 0.9].
+    return 0.3f + readFloat("turbo_power", getCarSettingsSliderValue(Enums::Sliders::Turbo)) * 0.59999996f;
+}
+
+float CarDataHolder::getBrakesPower() const {
+    return readFloat("brakes_power", getCarSettingsSliderValue(Enums::Sliders::Brakes));
+}
+
+float CarDataHolder::getTransmissionPower() const {
+    return readFloat("transmission_power", getCarSettingsSliderValue(Enums::Sliders::Transmission));
+}
+
+float CarDataHolder::getDriftValue() const {
+    // Nothing writes "drift_value", so the turbo bar decides: no turbo gives the
+    // most slip, a full bar the least.
+    const float drift = readFloat("drift_value", getCarSettingsSliderValue(Enums::Sliders::Turbo));
+    return driftMinMax.min + (1.0f - drift) * (driftMinMax.max - driftMinMax.min);
+}
+
+bool CarDataHolder::getEngineBalanceEnabled() const { return Prefs::getInt(key("enginebalanceEnabled"), 0) != 0; }
+void CarDataHolder::setEngineBalanceEnabled(bool enabled) { Prefs::setInt(key("enginebalanceEnabled"), enabled ? 1 : 0); }
+bool CarDataHolder::getBrakeBalanceEnabled() const { return Prefs::getInt(key("brakebalanceEnabled"), 0) != 0; }
+void CarDataHolder::setBrakeBalanceEnabled(bool enabled) { Prefs::setInt(key("brakebalanceEnabled"), enabled ? 1 : 0); }
+
+// --- colours ---
+
+std::string CarDataHolder::returnType(Enums::Colors colorType) {
+    switch (colorType) {
+        case Enums::Colors::Body: return "bodyColor";
+        case Enums::Colors::Glass: return "glassColor";
+        case Enums::Colors::Caliper: return "caliperColor";
+        case Enums::Colors::Disk: return "diskColor";
+    }
+    return "";
+}
+
+const engine::Color* CarDataHolder::factoryColor(Enums::Colors c) const {
+    switch (c) {
+        case Enums::Colors::Body: return &bodyColor;
+        case Enums::Colors::Glass: return &glassColor;
+        case Enums::Colors::Caliper: return &caliperColor;
+        case Enums::Colors::Disk: return &diskColor;
+    }
+    return nullptr;
+}
+
+const engine::Vec2* CarDataHolder::factoryPointer(Enums::Colors c) const {
+    switch (c) {
+        case Enums::Colors::Body: return &bodyColorPointerPosition;
+        case Enums::Colors::Glass: return &glassColorPointerPosition;
+        case Enums::Colors::Caliper: return &caliperColorPointerPosition;
+        case Enums::Colors::Disk: return &diskColorPointerPosition;
+    }
+    return nullptr;
+}
+
+const float* CarDataHolder::factorySlider(Enums::Colors c) const {
+    switch (c) {
+        case Enums::Colors::Body: return &bodyColorSliderPosition;
+        case Enums::Colors::Glass: return &glassColorSliderPosition;
+        case Enums::Colors::Caliper: return &caliperColorSliderPosition;
+        case Enums::Colors::Disk: return &diskColorSliderPosition;
+    }
+    return nullptr;
+}
+
+// A part that is not one of the four has no keys: it reads as the neutral
+// value and writes nothing, so a bad value cannot leave stray keys behind.
+void CarDataHolder::setCarSpecificColor(Enums::Colors colorType, const engine::Color& color) {
+    if (!factoryColor(colorType)) return;
+    const std::string part = "_" + returnType(colorType);
+    writeFloat(part + "_R", color.r);
+    writeFloat(part + "_G", color.g);
+    writeFloat(part + "_B", color.b);
+    writeFloat(part + "_A", color.a);
+}
+
+engine::Color CarDataHolder::getCarSpecificColor(Enums::Colors colorType) const {
+    const engine::Color* factory = factoryColor(colorType);
+    if (!factory) return {0, 0, 0, 0};
+    const std::string part = "_" + returnType(colorType);
+    return {readFloat(part + "_R", factory->r), readFloat(part + "_G", factory->g), readFloat(part + "_B", factory->b),
+            readFloat(part + "_A", factory->a)};
+}
+
+void CarDataHolder::setColorPickerPointerPosition(Enums::Colors colorPickerType, const engine::Vec2& position) {
+    if (!factoryPointer(colorPickerType)) return;
+    const std::string part = returnType(colorPickerType) + "picker";
+    writeFloat(part + "_X_", position.x);
+    writeFloat(part + "_Y_", position.y);
+}
+
+engine::Vec2 CarDataHolder::getColorPickerPointerPosition(Enums::Colors colorPickerType) const {
+    const engine::Vec2* factory = factoryPointer(colorPickerType);
+    if (!factory) return engine::Vec2(0.0f);
+    const std::string part = returnType(colorPickerType) + "picker";
+    return {readFloat(part + "_X_", factory->x), readFloat(part + "_Y_", factory->y)};
+}
+
+void CarDataHolder::setColorPickerSliderPointerPosition(Enums::Colors colorPickerType, float value) {
+    if (!factorySlider(colorPickerType)) return;
+    writeFloat(returnType(colorPickerType) + "slider", value);
+}
+
+float CarDataHolder::getColorPickerSliderPointerPosition(Enums::Colors colorPickerType) const {
+    const float* factory = factorySlider(colorPickerType);
+    if (!factory) return 1.0f;
+    return readFloat(returnType(colorPickerType) + "slider", *factory);
+}
+
+// --- fitted disk and tyre ---
+
+std::string CarDataHolder::getSelectedCarDiskPath() const {
+    return Prefs::getString(key("_disk_"), kDiskPathPrefix + std::to_string(defaultDiskIndex));
+}
+
+void CarDataHolder::setSelectedCarDiskPath(std::string_view diskPath) { Prefs::setString(key("_disk_"), diskPath); }
+
+std::string CarDataHolder::getSelectedCarTyrePath() const {
+    return Prefs::getString(key("_tyre_"), kTyrePathPrefix + std::to_string(defaultTyreIndex));
+}
+
+void CarDataHolder::setSelectedCarTyrePath(std::string_view tyrePath) { Prefs::setString(key("_tyre_"), tyrePath); }
+
+std::int32_t CarDataHolder::getAlreadySelectedCarDiskTyreSiblingIndex(DiskOrTyre diskOrTyre) const {
+    switch (diskOrTyre) {
+        case DiskOrTyre::Disk: return Prefs::getInt(key("_disk_index"), defaultDiskIndex);
+        case DiskOrTyre::Tyre: return Prefs::getInt(key("_tyre_index"), defaultTyreIndex);
+    }
+    return Prefs::getInt(key("_disk_index"), 0);
+}
+
+void CarDataHolder::setAlreadySelectedCarDiskTyreSiblingIndex(std::int32_t siblingIndex, DiskOrTyre diskOrTyre) {
+    switch (diskOrTyre) {
+        case DiskOrTyre::Disk: Prefs::setInt(key("_disk_index"), siblingIndex); break;
+        case DiskOrTyre::Tyre: Prefs::setInt(key("_tyre_index"), siblingIndex); break;
+    }
+}
+
+// --- personal records ---
+
+std::int32_t CarDataHolder::MaxDriftCount() const { return Prefs::getInt(key("_drift_"), 0); }
+void CarDataHolder::setMaxDriftCount(std::int32_t value) { keepHigher("_drift_", value); }
+std::int32_t CarDataHolder::MaxJumpCount() const { return Prefs::getInt(key("_jump_"), 0); }
+void CarDataHolder::setMaxJumpCount(std::int32_t value) { keepHigher("_jump_", value); }
+std::int32_t CarDataHolder::MaxSpeedCount() const { return Prefs::getInt(key("_maxSpeed_"), 0); }
+void CarDataHolder::setMaxSpeedCount(std::int32_t value) { keepHigher("_maxSpeed_", value); }
+
+}  // namespace game

@@ -1,0 +1,96 @@
+// Puts a car's stored look and wheel tuning onto a vehicle instance when the
+// instance is created: body height, the fitted disk and tyre templates,
+// wheel scales and width, physics wheel radius, suspension spring and
+// damper, and the four paint colours. It sits on every vehicle template
+// (garage models, the showroom copy, the game vehicle); the values come from
+// the car's record in the default car table, found by the vehicle's name.
+//
+// The scene fields are set by the template before the component comes
+// alive; onCreate then takes the renderers' own materials, records the
+// template's spring and dampers (the base the suspension balance subtracts
+// from) and calls initialize(). The garage calls initialize() again to show
+// new tuning. Nothing here runs each frame.
+//
+// Bad input keeps the template's own parts and writes nothing to the store:
+// a name with no record, a disk or tyre path with no template, a missing
+// wheel part. Each is one line in the log.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "game/vehicle/CarDataHolder.h"
+#include "platform/math/Types.h"
+#include "platform/physics/WheelCollider.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/SceneObject.h"
+
+namespace game {
+
+class VehicleCustomizer : public engine::Component {
+public:
+    static constexpr int kWheelCount = 4;
+
+    // --- scene ---
+    engine::Ref<engine::MeshRenderer> bodyColorRenderer;
+    engine::Ref<engine::MeshRenderer> windowGlassRenderer;
+    // Wheel parents in the order front left, front right, rear left, rear
+    // right; each one's parent is its wheel root. 0 and 1 are one pair, 2 and
+    // 3 the mirrored pair.
+    std::array<engine::Ref<engine::SceneObject>, kWheelCount> wheelParents;
+    std::array<engine::Ref<engine::WheelCollider>, kWheelCount> wheelColliders;  // same order; may be empty (garage models)
+    std::array<engine::Ref<engine::MeshRenderer>, kWheelCount> wheelCaliper;
+    engine::Ref<engine::SceneObject> body;  // the object whose local height is tuned
+
+    // --- set on creation ---
+    engine::Material* bodyColorMaterial = nullptr;    // the body renderer's own material
+    engine::Material* windowGlassMaterial = nullptr;  // the glass renderer's own material
+    std::array<engine::Ref<engine::SceneObject>, kWheelCount> currentDisks;
+    bool alreadyInitialized = false;
+    // Local rotation of the disk and tyre of each wheel: none for 0 and 1, a
+    // half turn about the vertical axis for 2 and 3. Stored as the
+    // quaternions (x, y, z, w) (0, 0, 0, 0) and (0, 180, 0, 0); setting them
+    // on an object normalises them to the identity and the half turn.
+    std::array<engine::Quat, kWheelCount> wheelRotationArray{};
+    std::string thisCarName;
+    std::array<float, kWheelCount> copyOfWheelCollidersDamperValue{};  // (N s/m) as built into the template
+    float wheelCollidersSpringValue = 0.0f;                            // (N/m) of wheel 0 as built
+
+    void onCreate() override;
+
+    // Looks the record up and applies body, wheels and colours.
+    void initialize();
+
+    virtual void setupVehicleColors();
+    virtual void setupVehicleWheels();
+    virtual void setupVehicleBody();
+
+    // The damper of wheel i after the suspension-balance rule: the template's
+    // damper lowered on the rear pair (balance above the middle) or the front
+    // pair (below it), never below 0. percent is MainMenuManager's suspensionPercent.
+    static float balancedDamper(float templateDamper, int wheelIndex, float suspensionBalance, float suspension,
+                                float percent);
+
+protected:
+    // Whether the set-up reads the car's record (and a missing one is worth a log line).
+    virtual bool usesCarRecord() const { return true; }
+    // Destroys the children of wheel parent i whose names start with "Disk" (or "Tyre").
+    static void removeFittedParts(engine::SceneObject& wheelParent, bool disks, bool tyres);
+    // When the disks are kept, the template's own disk of wheel k is the one the garage paints.
+    void rememberTemplateDisk(size_t k, engine::SceneObject& wheelParent);
+    // A copy of the part template under the wheel parent with the given local pose.
+    static engine::SceneObject* fitPart(const std::string& path, engine::SceneObject& wheelParent,
+                                        const engine::Vec3& localScale, const engine::Vec3& localPosition,
+                                        const engine::Quat& localRotation);
+    // The record the set-up reads (GameManager::carDataHolder).
+    static CarDataHolder* record();
+    // Hands the physics wheels to the game manager when a game is being started.
+    void publishWheelColliders() const;
+    // Whether a part template exists; logs one line naming the car when it does not.
+    bool partTemplateExists(const std::string& path, const char* what) const;
+};
+
+}  // namespace game

@@ -1,0 +1,110 @@
+// Inside the physics layer: the Bullet world and the lists of what is in it,
+// with the operations the components call when they are enabled, disabled
+// or refreshed. Everything is kept in registration order, so that a run is
+// the same every time.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/detail/BulletState.h"
+
+namespace engine::detail {
+
+// Decides which broadphase pairs are worth a narrow-phase test: the layer
+// matrix, nothing against its own body, no static thing against another.
+struct PairFilter : btOverlapFilterCallback {
+    const std::array<unsigned, 32>* ignore = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
+};
+
+// The nearest hit of a ray under a RayFilter.
+struct NearestRayCallback : btCollisionWorld::RayResultCallback {
+    // Bullet's default ray test against convex shapes is approximate (a
+    // wheel on a big box would jitter); the GJK cast is exact enough.
+    explicit NearestRayCallback(const RayFilter& f) : filter(f) { m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest; }
+    bool needsCollision(btBroadphaseProxy* proxy) const override;
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override;
+
+    RayFilter filter;
+    int childIndex = -1;
+    btVector3 normal{0, 1, 0};
+};
+
+struct Overlap {
+    Collider* trigger = nullptr;
+    Collider* other = nullptr;
+    std::uint64_t triggerSerial = 0;
+    std::uint64_t otherSerial = 0;
+    bool operator<(const Overlap& o) const {
+        return triggerSerial != o.triggerSerial ? triggerSerial < o.triggerSerial : otherSerial < o.otherSerial;
+    }
+    bool operator==(const Overlap& o) const { return triggerSerial == o.triggerSerial && otherSerial == o.otherSerial; }
+};
+
+struct WorldState {
+    explicit WorldState(const PhysicsSettings& settings);
+    ~WorldState();
+
+    // Declared in construction order: Bullet's world is built from the others.
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    PairFilter filter;
+    std::array<unsigned, 32> ignore{};  // bit b of ignore[a]: layers a and b pass through each other
+
+    std::vector<Rigidbody*> bodies;
+    std::vector<Collider*> standalone;  // static solids, triggers and characters in Bullet's world
+    std::vector<Collider*> pending;
+    std::vector<WheelCollider*> wheels;
+    std::vector<WheelCollider*> pendingWheels;
+    std::vector<Overlap> overlaps;  // the last step's, sorted
+    std::uint64_t nextSerial = 1;
+    bool bodiesDirty = false;
+
+    // --- registration (from the components) ---
+    void addBody(Rigidbody& body);
+    void removeBody(Rigidbody& body);
+    void addCollider(Collider& collider);
+    void removeCollider(Collider& collider);
+    void refreshCollider(Collider& collider);
+    void addWheel(WheelCollider& wheel);
+    void removeWheel(WheelCollider& wheel);
+    // Applies a change of the kinematic switch at once.
+    void setKinematic(Rigidbody& body);
+
+    // --- the step ---
+    void flush();
+    void sceneToBodies();
+    void bodiesToScene();
+    void gatherContacts(std::vector<Overlap>& outOverlaps);
+
+    // Layers the given layer collides with.
+    unsigned collidingLayers(int layer) const { return ~ignore[static_cast<unsigned>(layer) & 31u]; }
+
+private:
+    void place(Collider& c);
+    void unplace(Collider& c);
+    void rebuildBody(Rigidbody& b);
+    void applyBodySettings(Rigidbody& b);
+    void attachWheel(WheelCollider& w);
+    void detachWheel(WheelCollider& w);
+    void purgeOverlaps(const Collider& c);
+};
+
+// The pose of an object in the frame of one of its ancestors (nullptr: the
+// world), walking the local transforms, so that a world point is
+// ancestor position + ancestor rotation × p.
+void poseIn(const SceneObject& object, const SceneObject* ancestor, Vec3& outPosition, Quat& outRotation);
+
+// The nearest Rigidbody registered with the world on the object or above it.
+Rigidbody* registeredBodyOf(const SceneObject& object);
+
+// One step of the wheels of a body: rays, suspension, tyres, forces.
+void stepBodyWheels(WorldState& ws, Rigidbody& body, float dt);
+
+}  // namespace engine::detail

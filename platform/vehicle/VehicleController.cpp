@@ -1,0 +1,233 @@
+#include "platform/vehicle/VehicleController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <vector>
+
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/WheelCollider.h"
+#include "platform/time/Time.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
+
+float moveTowards(float from, float to, float step) {
+    if (std::fabs(to - from) <= step) return to;
+    return from + (to > from ? step : -step);
+}
+
+}  // namespace
+
+Rigidbody* VehicleController::rigidbody() const { return m_body; }
+
+WheelCollider* VehicleController::wheel(int index) const {
+    if (index < 0 || index >= kWheelCount) return nullptr;
+    return wheels[static_cast<size_t>(index)].get();
+}
+
+void VehicleController::onCreate() { findParts(); }
+
+void VehicleController::findParts() {
+    m_body = object().getComponent<Rigidbody>();
+    const bool anySet = std::any_of(wheels.begin(), wheels.end(), [](const Ref<WheelCollider>& w) { return bool(w); });
+    if (anySet) return;
+    std::vector<WheelCollider*> found;
+    object().getComponentsInChildren<WheelCollider>(found, true);
+    for (size_t i = 0; i < found.size() && i < wheels.size(); ++i) wheels[i] = found[i];
+}
+
+float VehicleController::speed() const {
+    if (!m_body) return 0.0f;
+    return glm::dot(m_body->velocity(), object().forward());
+}
+
+float VehicleController::speedKmh() const { return m_body ? glm::length(m_body->velocity()) * 3.6f : 0.0f; }
+
+float VehicleController::slipAngleDegrees() const {
+    if (!m_body) return 0.0f;
+    const Vec3 v = m_body->velocity();
+    const Vec3 f = object().forward();
+    if (glm::dot(v, v) <= 0.01f) return 0.0f;  // standing: the direction of a creep means nothing
+    const float lengths = glm::length(v) * glm::length(f);
+    return std::acos(std::clamp(glm::dot(v, f) / lengths, -1.0f, 1.0f)) * kRadToDeg;
+}
+
+int VehicleController::groundedWheelCount() const {
+    int n = 0;
+    for (int i = 0; i < kWheelCount; ++i) {
+        if (const WheelCollider* w = wheel(i); w && w->isGrounded()) ++n;
+    }
+    return n;
+}
+
+void VehicleController::reset() {
+    SceneObject& obj = object();
+    const Vec3 f = obj.forward();
+    const float heading = std::atan2(f.x, f.z);
+    obj.setWorldPose(obj.worldPosition() + Vec3(0.0f, resetLift, 0.0f), glm::angleAxis(heading, Vec3(0, 1, 0)));
+    if (m_body) {
+        m_body->setVelocity(Vec3(0.0f));
+        m_body->setAngularVelocity(Vec3(0.0f));
+    }
+    for (int i = 0; i < kWheelCount; ++i) {
+        if (WheelCollider* w = wheel(i)) {
+            w->setAngularVelocity(0.0f);
+            w->steerAngle = 0.0f;
+        }
+    }
+    m_steer = 0.0f;
+    m_state.steerAngle = 0.0f;
+}
+
+void VehicleController::fixedUpdate() {
+    if (!m_body) findParts();  // a body added after the controller
+    if (!m_body) return;
+    const VehicleSettings s = settings.forPhysics();
+    const float dt = Time::deltaTime();
+    SceneObject& obj = object();
+    const Quat rot = obj.worldRotation();
+    const Vec3 fwd = rot * Vec3(0, 0, 1);
+    const Vec3 right = rot * Vec3(1, 0, 0);
+    const Vec3 up = rot * Vec3(0, 1, 0);
+    const Vec3 vel = m_body->velocity();
+    const float forwardSpeed = glm::dot(vel, fwd);
+
+    m_state.forwardSpeed = forwardSpeed;
+    m_state.slipAngle = slipAngleDegrees();
+    m_state.groundedWheels = groundedWheelCount();
+    m_state.tractionControlActing = false;
+    m_state.brakeAssistActing = false;
+
+    // Steering: the wheels turn towards the input at steerSpeed; the assist
+    // takes lock away at speed and steers against a slide.
+    float target = std::clamp(steerInput, -1.0f, 1.0f) * s.maxSteerAngle;
+    if (s.steeringAssist && s.steeringAssistRatio > 0.0f) {
+        target /= 1.0f + s.steeringAssistRatio * std::fabs(forwardSpeed) / 20.0f;
+        if (forwardSpeed > 2.0f) {
+            const float slide = std::atan2(glm::dot(vel, right), forwardSpeed) * kRadToDeg;
+            target += 1.5f * s.steeringAssistRatio * slide;
+        }
+        target = std::clamp(target, -s.maxSteerAngle, s.maxSteerAngle);
+    }
+    m_steer = moveTowards(m_steer, target, s.steerSpeed * dt);
+    m_state.steerAngle = m_steer;
+
+    // Drive: the force falls from full at standstill to nothing at top speed
+    // (forceCurveShape holds it up for longer), and the driven wheels may
+    // spin no more than maxDriveSlip faster than the car moves.
+    const float throttle = std::clamp(throttleInput, -1.0f, 1.0f);
+    const float dir = throttle > 0.0f ? 1.0f : (throttle < 0.0f ? -1.0f : 0.0f);
+    const float topSpeed = dir >= 0.0f ? s.maxSpeedForward : s.maxSpeedReverse;
+    const float driveForce = s.maxDriveForce * 1000.0f * std::clamp(driveFactor, 0.0f, 1.0f) * std::fabs(throttle);
+    const float brake = std::clamp(brakeInput, 0.0f, 1.0f) * s.maxBrakeForce * 1000.0f;
+    const float handbrake = std::clamp(handbrakeInput, 0.0f, 1.0f) * s.handbrakeForce * 1000.0f;
+    float totalDrive = 0.0f;
+    float drivenSpeed = 0.0f;
+    float drivenShare = 0.0f;
+
+    for (int i = 0; i < kWheelCount; ++i) {
+        WheelCollider* w = wheel(i);
+        if (!w) continue;
+        const bool front = i < 2;
+        const TyreSettings& tyre = front ? s.frontTyres : s.rearTyres;
+        w->tyre = tyre;
+        w->steerAngle = front ? m_steer : 0.0f;
+        const float r = std::max(w->radius, 0.05f);
+        WheelHit hit;
+        const bool grounded = w->getGroundHit(hit);
+        const float driveShare = front ? s.driveBalance * 0.5f : (1.0f - s.driveBalance) * 0.5f;
+
+        float motor = 0.0f;
+        float limit = std::numeric_limits<float>::infinity();
+        if (dir != 0.0f && driveShare > 0.0f && topSpeed > 0.0f) {
+            const float surface = w->angularVelocity() * r * dir;  // in the drive's direction
+            const float x = std::clamp(surface / topSpeed, 0.0f, 1.0f);
+            float force = driveForce * driveShare * (1.0f - x) / (1.0f - s.forceCurveShape * x);
+            float allowedSlip = s.maxDriveSlip;
+            if (s.tractionControl && s.tractionControlRatio > 0.0f) {
+                const float gripSlip = 1.5f * tyre.peakSlipRatio * std::max(std::fabs(forwardSpeed), 1.0f);
+                allowedSlip += (std::min(gripSlip, allowedSlip) - allowedSlip) * s.tractionControlRatio;
+                const float slip = hit.forwardSlip * dir;
+                if (grounded && slip > tyre.peakSlipRatio) {
+                    const float excess = std::clamp((slip - tyre.peakSlipRatio) / tyre.peakSlipRatio, 0.0f, 1.0f);
+                    force *= 1.0f - s.tractionControlRatio * excess;
+                    m_state.tractionControlActing = true;
+                }
+            }
+            const float ground = std::max(forwardSpeed * dir, 0.0f);
+            motor = dir * force * r;
+            limit = std::min(topSpeed, ground + allowedSlip) / r;
+            totalDrive += force;
+        }
+        if (driveShare > 0.0f) {
+            drivenSpeed += w->angularVelocity() * r * driveShare;
+            drivenShare += driveShare;
+        }
+        w->motorTorque = motor;
+        w->motorSpeedLimit = limit;
+
+        // Brakes: shared by brakeBalance; the assist holds each wheel's
+        // torque towards what its tyre can take; the hand brake holds the
+        // rear pair; engine drag off the throttle; rolling resistance.
+        const float brakeShare = front ? s.brakeBalance * 0.5f : (1.0f - s.brakeBalance) * 0.5f;
+        float torque = brake * brakeShare * r;
+        if (s.brakeAssist && s.brakeAssistRatio > 0.0f && grounded && torque > 0.0f) {
+            const float hold = tyre.grip * hit.force * r;
+            if (torque > hold) {
+                torque += (hold - torque) * s.brakeAssistRatio;
+                m_state.brakeAssistActing = true;
+            }
+        }
+        if (!front) torque += handbrake * 0.5f * r;
+        if (dir == 0.0f && driveShare > 0.0f) torque += s.engineBrakeForce * 1000.0f * driveShare * r;
+        if (grounded) torque += s.rollingResistance * hit.force * r;
+        w->brakeTorque = torque;
+    }
+    m_state.driveForce = totalDrive;
+    m_state.drivenWheelSpeed = drivenShare > 0.0f ? drivenSpeed / drivenShare : 0.0f;
+
+    // Anti-roll bars: the more compressed side of an axle is pushed up, the other down.
+    if (s.antiRoll > 0.0f) {
+        for (int axle = 0; axle < 2; ++axle) {
+            WheelCollider* l = wheel(axle * 2);
+            WheelCollider* r = wheel(axle * 2 + 1);
+            if (!l || !r) continue;
+            const float stiffness = 0.5f * (l->suspensionSpring.spring + r->suspensionSpring.spring) * s.antiRoll;
+            const float force = stiffness * (l->compression() - r->compression());
+            if (l->isGrounded()) m_body->addForceAtPosition(up * force, l->mountPoint());
+            if (r->isGrounded()) m_body->addForceAtPosition(-up * force, r->mountPoint());
+        }
+    }
+
+    // Air: drag against the motion, downforce with the square of the speed.
+    const float speedAbs = glm::length(vel);
+    if (speedAbs > 0.0f) {
+        m_body->addForce(-vel * (s.airDrag * speedAbs) - up * (s.downforce * forwardSpeed * forwardSpeed));
+    }
+}
+
+void VehicleController::lateUpdate() {
+    for (int i = 0; i < kWheelCount; ++i) {
+        WheelCollider* w = wheel(i);
+        SceneObject* visual = wheelVisuals[static_cast<size_t>(i)].get();
+        if (!w || !visual) continue;
+        Vec3 p;
+        Quat q;
+        if (visual->parent() == &w->object()) {
+            // The usual case: the visual hangs from the wheel's own object.
+            w->getLocalPose(p, q);
+            visual->setLocalPosition(p);
+            visual->setLocalRotation(q);
+        } else {
+            w->getWorldPose(p, q);
+            visual->setWorldPose(p, q);
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+// The car the game drives: turns the four driver inputs into steering,
+// drive and brake on its four WheelColliders, and adds the anti-roll bars,
+// air drag, downforce and the driving assists. Sits on the object of the
+// car's Rigidbody.
+//
+// Wheels are in this order: 0 front left, 1 front right, 2 rear left,
+// 3 rear right. The front pair steers; the drive is shared by driveBalance,
+// the brakes by brakeBalance; the hand brake holds the rear pair.
+//
+// Inputs are read at each physics step (fixedUpdate, before the world's
+// step); the wheel meshes ("wheel parents") are posed in lateUpdate.
+#pragma once
+
+#include <array>
+
+#include "platform/math/Types.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/vehicle/VehicleSettings.h"
+
+namespace engine {
+
+class Rigidbody;
+class WheelCollider;
+
+// What the car is doing, updated each physics step.
+struct VehicleState {
+    float steerAngle = 0.0f;        // (degrees) of the front wheels, + right
+    float forwardSpeed = 0.0f;      // (m/s) signed, along the car's heading
+    float slipAngle = 0.0f;         // (degrees) 0…180 between velocity and heading
+    int groundedWheels = 0;
+    float driveForce = 0.0f;        // (N) asked of the drive this step, all driven wheels
+    float drivenWheelSpeed = 0.0f;  // (m/s) mean surface speed of the driven wheels, signed
+    bool tractionControlActing = false;
+    bool brakeAssistActing = false;
+};
+
+class VehicleController : public Component {
+public:
+    static constexpr int kWheelCount = 4;
+    enum Wheel { FrontLeft = 0, FrontRight = 1, RearLeft = 2, RearRight = 3 };
+
+    VehicleSettings settings;
+
+    // --- driver inputs ---
+    float steerInput = 0.0f;      // [-1, 1] + right
+    float throttleInput = 0.0f;   // [-1, 1] − drives backwards
+    float brakeInput = 0.0f;      // [0, 1]
+    float handbrakeInput = 0.0f;  // [0, 1]
+
+    // Scales the drive force (the damage part lowers it); [0, 1].
+    float driveFactor = 1.0f;
+    float resetLift = 0.5f;  // (m) how far reset() raises the car
+
+    // The physics wheels and the objects that carry each wheel's meshes. If
+    // the wheels are not set, the first four WheelColliders found below the
+    // object are taken when the controller is created.
+    std::array<Ref<WheelCollider>, kWheelCount> wheels;
+    std::array<Ref<SceneObject>, kWheelCount> wheelVisuals;
+
+    Rigidbody* rigidbody() const;
+    WheelCollider* wheel(int index) const;
+
+    // (m/s) signed forward speed; + forwards.
+    float speed() const;
+    // (km/h) speed over the ground whatever the direction, >= 0.
+    float speedKmh() const;
+    // (degrees) 0…180 between the velocity and the heading (0 below 0.1 m/s).
+    float slipAngleDegrees() const;
+    int groundedWheelCount() const;
+    const VehicleState& state() const { return m_state; }
+
+    // Upright on the current heading, stopped, raised by resetLift.
+    void reset();
+
+    void onCreate() override;
+    void fixedUpdate() override;
+    void lateUpdate() override;
+
+private:
+    void findParts();
+    VehicleState m_state;
+    Rigidbody* m_body = nullptr;
+    float m_steer = 0.0f;  // (degrees) current front wheel angle
+};
+
+}  // namespace engine
