@@ -29,7 +29,7 @@ float density(BodyStyle style) {
 // (N per (m/s)²) aerodynamic downforce.
 float downforce(BodyStyle style) {
     switch (style) {
-        case BodyStyle::Formula: return 1.2f;
+        case BodyStyle::Formula: return 3.0f;
         case BodyStyle::Super: return 0.9f;
         case BodyStyle::Coupe: return 0.5f;
         case BodyStyle::Muscle: return 0.3f;
@@ -57,7 +57,10 @@ CarPhysics carPhysicsFor(const game::CarDataHolder& data, const CarLook& look, f
 
     // --- suspension: travel and softness from the off-road stat ---
     spec.suspensionDistance = formula ? 0.12f : 0.12f + 0.26f * o;  // (m)
-    const float frequency = formula ? 3.0f : 2.3f - 1.0f * o;     // (Hz) bounce of each corner
+    // (Hz) bounce of each corner; the drift car is sprung as firmly as a
+    // sports car whatever its travel, so that it does not lean its inside
+    // rear wheel off the ground in a slide.
+    const float frequency = formula ? 4.5f : drifter ? 2.3f : 2.3f - 1.0f * o;
     const float omega = kTwoPi * frequency;
     const float spring = cornerMass * omega * omega;                // (N/m)
     const float zeta = 0.35f + 0.1f * (1.0f - o);                  // share of critical damping
@@ -86,7 +89,9 @@ CarPhysics carPhysicsFor(const game::CarDataHolder& data, const CarLook& look, f
     // Tyre forces act this far under the centre of mass; the soft off-road cars lean the most.
     const float rollLever = 0.08f + 0.12f * o;  // (m)
     out.forceAppPointDistance = comY - rollLever - wheelRadius;
-    spec.angularDrag = 0.1f;
+    // A little turning drag, so that a car let go in a slide settles rather
+    // than turning on for ever once all four tyres slide.
+    spec.angularDrag = 0.2f;
 
     // --- drive and brakes: pull and top speed from the speed stat ---
     engine::VehicleSettings& v = spec.settings;
@@ -94,10 +99,12 @@ CarPhysics carPhysicsFor(const game::CarDataHolder& data, const CarLook& look, f
     const float pull = (4.0f + 6.0f * s * s) * (formula ? 1.3f : 1.0f);  // (m/s²) asked from standstill
     // No more than the driven axle can put down below its grip peak: past
     // the peak a spinning tyre loses its side grip and a powerful car would
-    // spin round at every start. The engine upgrades go beyond it.
+    // spin round at every start. The engine upgrades go beyond it. The drift
+    // car pulls as hard as its rear tyres allow, whatever its speed stat, so
+    // that the throttle can always keep its rear wheels spinning in a slide.
     const float drivenShare = std::max(data.engineBalance, 1.0f - data.engineBalance);
     const float traction = 0.9f * grip * kGravity * spec.mass * 0.5f / drivenShare;  // (N)
-    v.maxDriveForce = std::min(spec.mass * pull, traction) / 1000.0f;                // (kN)
+    v.maxDriveForce = (drifter ? 1.5f * traction : std::min(spec.mass * pull, traction)) / 1000.0f;  // (kN)
     v.maxSpeedForward = 20.0f + 0.3f * data.speed;                          // (m/s)
     v.maxSpeedReverse = offRoadBody(look.style) ? 10.0f : 12.0f;
     v.forceCurveShape = 0.3f;   // the turbo raises it
@@ -106,13 +113,14 @@ CarPhysics carPhysicsFor(const game::CarDataHolder& data, const CarLook& look, f
     // Brakes short of locking the rear pair at the even balance the garage starts from.
     v.maxBrakeForce = 0.65f * grip * kGravity * spec.mass / 1000.0f;  // (kN)
     v.brakeBalance = 0.5f;
-    v.handbrakeForce = spec.mass * 6.0f / 1000.0f;
+    // The hand brake locks the rear pair at any load: 1.4 times what its tyres hold.
+    v.handbrakeForce = 1.4f * grip * kGravity * spec.mass * 0.5f / 1000.0f;  // (kN)
     v.engineBrakeForce = 0.6f * spec.mass / 1500.0f;
     v.airDrag = std::clamp(0.3f * v.maxDriveForce * 1000.0f / (v.maxSpeedForward * v.maxSpeedForward), 0.2f, 3.0f);
     v.downforce = downforce(look.style);
 
     // --- steering: lock and speed from the handling stat ---
-    v.maxSteerAngle = formula ? 22.0f : 30.0f + 8.0f * h;  // (degrees)
+    v.maxSteerAngle = formula ? 22.0f : drifter ? 45.0f : 30.0f + 8.0f * h;  // (degrees)
     v.steerSpeed = 150.0f + 250.0f * h;                    // (degrees/s)
     // The assists start switched on, as the HUD shows them with drift mode
     // off; each acts by its ratio, which is 0 on most cars until tuned.
@@ -129,14 +137,21 @@ CarPhysics carPhysicsFor(const game::CarDataHolder& data, const CarLook& look, f
     t.grip = grip;
     t.peakSlipAngle = formula ? 5.0f : offRoadBody(look.style) ? 9.5f : look.style == BodyStyle::Super ? 5.5f : 7.0f;
     t.peakSlipRatio = offRoadBody(look.style) ? 0.15f : 0.1f;
-    t.slideGrip = std::min(0.62f + 0.15f * h + (offRoadBody(look.style) || formula ? 0.1f : 0.0f), 0.9f);
+    t.slideGrip = std::min(0.52f + 0.15f * h + (offRoadBody(look.style) || formula ? 0.1f : 0.0f), 0.9f);
     t.slideStart = formula ? 2.2f : 3.0f;
     v.frontTyres = t;
     v.rearTyres = t;
-    // The drift car's rear lets go a little earlier and holds its slides.
+    // Sliding, the rear tyres keep a little more grip than the front ones (as
+    // road cars are set up): let go, a slide straightens by itself; the
+    // throttle, spinning the driven rear wheels, is what holds it. Off-road
+    // tyres forgive slides anyway and need less of it; the single-seater's
+    // rear, pressed down by its wing, more.
+    v.rearTyres.slideGrip = std::min(t.slideGrip + 0.06f - 0.04f * o + (formula ? 0.08f : 0.0f), 0.95f);
+    // The drift car's harder rear tyres let go earlier and slide as freely as its front.
     if (drifter) {
+        v.rearTyres.grip = 0.9f * grip;
         v.rearTyres.lateralGrip = 0.95f;
-        v.rearTyres.slideGrip = 0.85f;
+        v.rearTyres.slideGrip = t.slideGrip;
     }
     return out;
 }

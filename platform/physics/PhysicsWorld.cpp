@@ -108,6 +108,105 @@ btScalar NearestRayCallback::addSingleResult(btCollisionWorld::LocalRayResult& r
     return r.m_hitFraction;
 }
 
+namespace {
+
+// Where the segment from → to (in the box's own frame) enters the box of the
+// given half extents: the fraction along it and the face's normal; false
+// when it misses. A segment starting inside hits at once, on the face nearest
+// its start.
+bool segmentIntoBox(const btVector3& from, const btVector3& to, const btVector3& half, btScalar& outFraction,
+                    btVector3& outNormal) {
+    const btVector3 d = to - from;
+    btScalar enter = 0.0f;
+    btScalar leave = 1.0f;
+    int enterAxis = -1;
+    btScalar enterSide = 0.0f;
+    for (int a = 0; a < 3; ++a) {
+        if (std::fabs(d[a]) < 1e-12f) {
+            if (from[a] < -half[a] || from[a] > half[a]) return false;
+            continue;
+        }
+        btScalar t0 = (-half[a] - from[a]) / d[a];
+        btScalar t1 = (half[a] - from[a]) / d[a];
+        btScalar side = -1.0f;  // the face at −half is met first
+        if (t0 > t1) {
+            std::swap(t0, t1);
+            side = 1.0f;
+        }
+        if (t0 > enter) {
+            enter = t0;
+            enterAxis = a;
+            enterSide = side;
+        }
+        leave = std::min(leave, t1);
+        if (enter > leave) return false;
+    }
+    if (enterAxis < 0) {
+        // Starting inside: the face the start is nearest to, relative to the box's size.
+        btScalar best = -1.0f;
+        for (int a = 0; a < 3; ++a) {
+            const btScalar share = half[a] > 0.0f ? std::fabs(from[a]) / half[a] : 0.0f;
+            if (share > best) {
+                best = share;
+                enterAxis = a;
+                enterSide = from[a] >= 0.0f ? 1.0f : -1.0f;
+            }
+        }
+    }
+    outFraction = enter;
+    outNormal = btVector3(0, 0, 0);
+    outNormal[enterAxis] = enterSide;
+    return true;
+}
+
+// The broadphase's walk along the ray: boxes exactly, anything else by Bullet's own test.
+struct ExactRayWalk : btBroadphaseRayCallback {
+    ExactRayWalk(const btVector3& from, const btVector3& to, NearestRayCallback& cb) : m_from(from), m_to(to), m_callback(cb) {
+        m_fromTransform.setIdentity();
+        m_fromTransform.setOrigin(from);
+        m_toTransform.setIdentity();
+        m_toTransform.setOrigin(to);
+        btVector3 dir = to - from;
+        dir.normalize();
+        for (int a = 0; a < 3; ++a) {
+            m_rayDirectionInverse[a] = dir[a] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / dir[a];
+            m_signs[a] = m_rayDirectionInverse[a] < 0.0f;
+        }
+        m_lambda_max = dir.dot(to - from);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (m_callback.m_closestHitFraction == btScalar(0.0)) return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!m_callback.needsCollision(object->getBroadphaseHandle())) return true;
+        const btCollisionShape* shape = object->getCollisionShape();
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            const auto* box = static_cast<const btBoxShape*>(shape);
+            const btTransform& t = object->getWorldTransform();
+            const btTransform inv = t.inverse();
+            btScalar fraction = 1.0f;
+            btVector3 normal;
+            if (segmentIntoBox(inv * m_from, inv * m_to, box->getHalfExtentsWithMargin(), fraction, normal) &&
+                fraction <= m_callback.m_closestHitFraction) {
+                btCollisionWorld::LocalRayResult result(object, nullptr, t.getBasis() * normal, fraction);
+                m_callback.addSingleResult(result, true);
+            }
+            return true;
+        }
+        btCollisionWorld::rayTestSingle(m_fromTransform, m_toTransform, object, shape, object->getWorldTransform(), m_callback);
+        return true;
+    }
+    btVector3 m_from, m_to;
+    btTransform m_fromTransform, m_toTransform;
+    NearestRayCallback& m_callback;
+};
+
+}  // namespace
+
+void rayTestExact(WorldState& ws, const btVector3& from, const btVector3& to, NearestRayCallback& callback) {
+    ExactRayWalk walk(from, to, callback);
+    ws.broadphase.rayTest(from, to, walk);
+}
+
 // ---------------------------------------------------------------------------
 // The world's lists
 

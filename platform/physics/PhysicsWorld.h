@@ -8,8 +8,11 @@
 //      step are built; objects that game code moved carry their bodies along
 //      (kinematic bodies given a movePosition/moveRotation target get there
 //      with a velocity, so they push what they touch);
-//   2. wheels: every enabled WheelCollider casts its ray, springs its
-//      suspension and applies its tyre forces to its body;
+//   2. wheels, body by body: every enabled WheelCollider casts its ray; the
+//      suspension forces of the body's wheels on the ground are solved
+//      together, implicitly (the forces they have at the end of the step);
+//      then each tyre's spin and forces are solved against its load, and
+//      everything is applied to the body;
 //   3. one Bullet step of exactly dt (no sub-steps: runs are bit-identical);
 //   4. bodies -> scene: every moving body writes its pose to its object;
 //   5. triggers: the overlaps of trigger colliders are gathered, compared with

@@ -67,6 +67,80 @@ float motorSpin(float omega, float torque, float speedLimit, float inertia, floa
     return omega <= -limit ? omega : std::max(pushed, -limit);
 }
 
+namespace {
+
+// The share of the peak force along the wheel's heading at normalised slips
+// x (along the heading) and y (sideways): the friction ellipse's x part.
+float alongShare(const TyreSettings& t, float x, float y) {
+    const float rho = std::sqrt(x * x + y * y);  // slips are far from overflowing
+    return rho > 0.0f ? tyreFrictionCurve(t, rho) * x / rho : 0.0f;
+}
+
+// The slip a wheel ends the step with. With x the normalised slip at the end
+// of the step, the spin and the car's speed both answer the tyre's force
+// (backward Euler), which leaves one equation in x:
+//     x + q · alongShare(x, y) = xFree
+// where xFree is the slip the wheel would reach with no tyre force (motor and
+// brake alone) and q how much the peak force changes the slip in one step.
+// A root lies between 0 and xFree. Past the grip peak the force falls off, so
+// there may be three: rolling, and sliding (locked or spinning). The root
+// taken is the one the wheel reaches from the slip it has (x0): a rolling
+// wheel keeps rolling while a root near its slip exists, and a sliding wheel
+// keeps sliding until the brake or the motor lets go enough. The search
+// marches from x0 towards the root and then closes in on it by regula falsi
+// (Illinois), a fixed number of steps at most, so runs are the same every time.
+float solveSlip(const TyreSettings& t, float y, float q, float xFree, float x0) {
+    const auto g = [&](float x) { return x + q * alongShare(t, x, y) - xFree; };
+    const float lo = std::min(0.0f, xFree);
+    const float hi = std::max(0.0f, xFree);
+    if (!(hi > lo)) return 0.0f;
+    float xa = std::clamp(x0, lo, hi);
+    float ga = g(xa);
+    if (ga == 0.0f) return xa;
+    // Downhill of g: towards lo when g > 0, where g(lo) < 0 (and the other way round).
+    const float dir = ga > 0.0f ? -1.0f : 1.0f;
+    const float end = dir < 0.0f ? lo : hi;
+    float step = 0.25f;
+    float xb = xa;
+    float gb = ga;
+    for (int i = 0; i < 40; ++i) {
+        xb = xa + dir * step;
+        if ((xb - end) * dir >= 0.0f) {
+            xb = end;
+            gb = g(xb);
+            break;
+        }
+        gb = g(xb);
+        if ((gb > 0.0f) != (ga > 0.0f)) break;
+        xa = xb;
+        ga = gb;
+        step *= 1.6f;
+    }
+    if (gb == 0.0f) return xb;
+    if ((gb > 0.0f) == (ga > 0.0f)) return xb;  // only at the end of the range, where g is 0 to rounding
+    // Regula falsi, Illinois variant: the bracket [xa, xb] shrinks to the root.
+    int side = 0;
+    for (int i = 0; i < 30; ++i) {
+        const float x = (xa * gb - xb * ga) / (gb - ga);
+        const float gx = g(x);
+        if (gx == 0.0f || std::fabs(xb - xa) < 1e-6f * (1.0f + std::fabs(x))) return x;
+        if ((gx > 0.0f) == (gb > 0.0f)) {
+            xb = x;
+            gb = gx;
+            if (side == -1) ga *= 0.5f;
+            side = -1;
+        } else {
+            xa = x;
+            ga = gx;
+            if (side == 1) gb *= 0.5f;
+            side = 1;
+        }
+    }
+    return (xa * gb - xb * ga) / (gb - ga);
+}
+
+}  // namespace
+
 WheelStepResult stepWheelTyre(const TyreSettings& tyreIn, const WheelStepInput& in) {
     const TyreSettings t = sane(tyreIn);
     WheelStepResult out;
@@ -95,88 +169,83 @@ WheelStepResult stepWheelTyre(const TyreSettings& tyreIn, const WheelStepInput& 
     const float limit = std::max(in.motorSpeedLimit, 0.0f);
     const bool motorOn = motorDir != 0.0f && in.omega * motorDir < limit;
     const float omega1 = motorOn ? in.omega + in.motorTorque * dt / inertia : in.omega;
-    const auto heldByMotor = [&](float w) { return motorOn && w * motorDir > limit ? motorDir * limit : w; };
 
     const float refSpeed = std::max(std::fabs(v), kSlowSpeed);
     out.slipAngle = std::atan2(vl, refSpeed) * (180.0f / std::numbers::pi_v<float>);
     const float y = out.slipAngle / t.peakSlipAngle;
 
-    // The force that keeps the wheel rolling with the ground, with the brake
-    // at full hold against the spin.
+    // (m/s) the slip speed of one unit of normalised slip.
+    const float slipUnit = refSpeed * t.peakSlipRatio;
     // The ground speed at the end of the step before the tyre acts (gravity along a slope).
     const float vPred = v + in.groundAccel * dt;
-    const float k = r * r / inertia + 1.0f / mX;
-    const float spinSign = omega1 != 0.0f ? sgn(omega1) : sgn(vPred);
-    const float brake = brakeImpulse * spinSign;
-    const float rollForce = (r * omega1 - vPred - r * brake / inertia) / (dt * k);
-    const float rollOmega = omega1 - (r * rollForce * dt + brake) / inertia;
-    const bool brakeReverses = brakeImpulse > 0.0f && spinSign != 0.0f && rollOmega * spinSign < 0.0f;
-    const float share = std::fabs(rollForce) / peak;
+    // (m/s per N) how much one newton of tyre force over the step changes the
+    // slip speed: it slows the spin and pushes the car.
+    const float k = (r * r / inertia + 1.0f / mX) * dt;
+    const float x0 = (r * in.omega - v) / slipUnit;
 
-    float fx = 0.0f;
-    float fy = 0.0f;
+    // The wheel turning in direction dir with the brake's full hold against
+    // it: its end slip, force and spin.
     float x = 0.0f;
+    float fx = 0.0f;
     float omegaN = omega1;
-    if (!brakeReverses && share <= 1.0f) {
-        // Rolling: the slip is what carries the force, on the rising part of the curve.
-        x = tyreSlipForShare(share) * sgn(rollForce);
-        const float rho = std::hypot(x, y);
-        const float total = peak * tyreFrictionCurve(t, rho);
-        fx = rho > 0.0f ? total * x / rho : 0.0f;
-        fy = rho > 0.0f ? -total * y / rho : 0.0f;
-        omegaN = heldByMotor(omega1 - (r * fx * dt + brake) / inertia);
-    } else {
-        bool locked = false;
-        if (brakeImpulse > 0.0f) {
-            // Locked: the tyre slides at the ground speed; at walking pace it holds like static friction.
+    const auto turning = [&](float dir) {
+        const float brake = brakeImpulse * dir;
+        const float xFree = (r * (omega1 - brake / inertia) - vPred) / slipUnit;
+        x = solveSlip(t, y, k * peak / slipUnit, xFree, x0);
+        fx = peak * alongShare(t, x, y);
+        omegaN = omega1 - (r * fx * dt + brake) / inertia;
+    };
+
+    bool locked = false;
+    const float spin = omega1 != 0.0f ? sgn(omega1) : sgn(vPred);
+    if (brakeImpulse > 0.0f) {
+        bool tryLock = spin == 0.0f;
+        if (!tryLock) {
+            turning(spin);
+            tryLock = omegaN * spin < 0.0f;  // the brake would turn the wheel back: it stops it
+        }
+        if (tryLock) {
+            // Locked: the tyre slides at the ground speed; at walking pace it
+            // holds like static friction; never more than stops the car.
             const float xl = (-v / refSpeed) / t.peakSlipRatio;
             const float rho = std::hypot(xl, y);
             const float moving = std::clamp(std::fabs(v) / kSlowSpeed, 0.0f, 1.0f);
             const float sliding = peak * tyreFrictionCurve(t, rho);
             const float slidingX = rho > 0.0f ? sliding * std::fabs(xl) / rho : peak;
             const float availX = peak + (slidingX - peak) * moving;
-            const float stop = -vPred * mX / dt;  // stops the car along the heading this step
+            const float stop = -vPred * mX / dt;
             const float lockForce = std::clamp(stop, -availX, availX);
+            // What the brake must take out of the spin to hold the wheel still.
             const float need = inertia * omega1 - r * lockForce * dt;
-            if (std::fabs(need) <= brakeImpulse) {
+            bool hold = std::fabs(need) <= brakeImpulse;
+            if (!hold) {
+                // The road turns the wheel against the brake.
+                turning(sgn(need));
+                hold = omegaN * sgn(need) < 0.0f;
+            }
+            if (hold) {
                 locked = true;
-                out.locked = true;
                 x = xl;
                 fx = lockForce;
-                fy = rho > 0.0f ? -sliding * y / rho : 0.0f;
                 omegaN = 0.0f;
             }
         }
-        if (!locked) {
-            // Spinning under power, or slipping under a brake that cannot hold it.
-            const float sigma = rollForce != 0.0f ? sgn(rollForce) : 1.0f;
-            const float guess = omega1 - (r * sigma * peak * dt + brake) / inertia;
-            x = ((guess * r - v) / refSpeed) / t.peakSlipRatio;
-            if (x * sigma < 1.0f) x = sigma;
-            const float rho = std::hypot(x, y);
-            const float total = peak * tyreFrictionCurve(t, rho);
-            fx = total * x / rho;
-            fy = -total * y / rho;
-            omegaN = omega1 - (r * fx * dt + brake) / inertia;
-            const float vN = vPred + fx * dt / mX;
-            if ((omegaN * r - vN) * sigma < 0.0f) omegaN = vN / r;  // caught up with the road: rolls
-            if (brakeImpulse > 0.0f && spinSign != 0.0f && omegaN * spinSign < 0.0f) omegaN = 0.0f;
-            const float held = heldByMotor(omegaN);
-            if (held != omegaN) {
-                // Held at the motor's limit: the slip is what that spin makes, maybe back within the grip.
-                omegaN = held;
-                x = ((omegaN * r - v) / refSpeed) / t.peakSlipRatio;
-                const float rhoHeld = std::hypot(x, y);
-                const float totalHeld = peak * tyreFrictionCurve(t, rhoHeld);
-                fx = rhoHeld > 0.0f ? totalHeld * x / rhoHeld : 0.0f;
-                fy = rhoHeld > 0.0f ? -totalHeld * y / rhoHeld : 0.0f;
-            }
-        }
+    } else {
+        turning(1.0f);
+    }
+    if (!locked && motorOn && omegaN * motorDir > limit) {
+        // Held at the motor's limit: the spin is known, the slip follows from
+        // the car's speed alone, maybe back within the grip.
+        omegaN = motorDir * limit;
+        const float xFree = (r * omegaN - vPred) / slipUnit;
+        x = solveSlip(t, y, (dt / mX) * peak / slipUnit, xFree, x0);
+        fx = peak * alongShare(t, x, y);
     }
 
-    // Sideways: the curve at speed, static friction when nearly standing,
-    // never more than stops the sideways motion in this step.
-    fy *= t.lateralGrip;
+    // Sideways: the curve at the combined slip; static friction when nearly
+    // standing; never more than stops the sideways motion in this step.
+    const float rhoAll = std::hypot(x, y);
+    float fy = rhoAll > 0.0f ? -peak * tyreFrictionCurve(t, rhoAll) * y / rhoAll * t.lateralGrip : 0.0f;
     const float stopY = -(vl + in.lateralAccel * dt) * mY / dt;
     const float moving = std::clamp(std::hypot(v, vl) / kSlowSpeed, 0.0f, 1.0f);
     if (moving < 1.0f) {
@@ -190,8 +259,9 @@ WheelStepResult stepWheelTyre(const TyreSettings& tyreIn, const WheelStepInput& 
     out.longitudinal = fx;
     out.lateral = fy;
     out.omega = omegaN;
+    out.locked = locked;
     out.slipRatio = x * t.peakSlipRatio;
-    out.combinedSlip = std::hypot(x, y);
+    out.combinedSlip = rhoAll;
     return out;
 }
 

@@ -44,11 +44,17 @@ TyreForce tyreForces(const TyreSettings& tyre, float loadN, float slipRatio, flo
 
 // One physics step of a wheel on the ground: its spin under the motor, the
 // brake and the road, and the tyre forces on the car. At 50 steps a second a
-// tyre is far too stiff to integrate plainly, so the step is solved: a wheel
-// whose demand fits in the grip rolls exactly (no jitter); a wheel asked for
-// more slides, locking under a strong brake or spinning under power; at
-// walking pace the tyre holds like static friction, so a car stands still on
-// a slope.
+// tyre is far too stiff to integrate plainly (a wheel's slip settles within a
+// few milliseconds), so the step is solved implicitly: the force is the one
+// of the slip the wheel ends the step with, after the motor, the brake and
+// that same force have acted on its spin and on the car (one equation in the
+// slip, solved to rounding, with the lateral slip of the step in the friction
+// ellipse). So a wheel whose demand fits in the grip, cornering or not, rolls
+// with the slip that carries the demand, step after step (no spin-up, no
+// lock, no jitter); a wheel asked for more slides, locking under a strong
+// brake or spinning under power, and stays sliding until the brake or the
+// motor lets go enough; at walking pace the tyre holds like static friction,
+// so a car stands still on a slope.
 struct WheelStepInput {
     float load = 0.0f;           // (N) the tyre's load
     float groundSpeed = 0.0f;    // (m/s) contact velocity along the wheel's heading

@@ -97,6 +97,137 @@ float contactMass(const btRigidBody& body, const btVector3& rel, const btVector3
     return inv > 0.0f ? share / inv : 0.0f;
 }
 
+// Solves the n × n system m · f = rhs in place (m symmetric positive
+// definite, row-major): Gaussian elimination without pivoting, which such a
+// matrix does not need. rhs becomes f.
+void solveSymmetric(float* m, float* rhs, size_t n) {
+    for (size_t k = 0; k < n; ++k) {
+        const float pivot = m[k * n + k];
+        for (size_t i = k + 1; i < n; ++i) {
+            const float factor = m[i * n + k] / pivot;
+            if (factor == 0.0f) continue;
+            for (size_t j = k; j < n; ++j) m[i * n + j] -= factor * m[k * n + j];
+            rhs[i] -= factor * rhs[k];
+        }
+    }
+    for (size_t k = n; k-- > 0;) {
+        float sum = rhs[k];
+        for (size_t j = k + 1; j < n; ++j) sum -= m[k * n + j] * rhs[j];
+        rhs[k] = sum / m[k * n + k];
+    }
+}
+
+// The suspension forces of the wheels on the ground (ws.wheelScratch), into
+// each wheel's hit.force. They are solved together and implicitly: each
+// spring and damper pushes with the force it has at the end of the step
+// (backward Euler), and the body's answer to all of them at once (its mass
+// and its turning, from every wheel) is part of the solve. So a stiff spring,
+// a strong damper or the bump stop cannot make a light body ring, hop or
+// launch at 50 steps a second. A spring never pulls: a wheel whose force would
+// come out negative gives none, and the others are solved again without it.
+void solveSuspension(WorldState& ws, Rigidbody& body, const Vec3& gravity, float dt) {
+    const std::vector<WheelCollider*>& wheels = ws.wheelScratch;
+    const size_t n = wheels.size();
+    if (n == 0) return;
+    btRigidBody& rb = *body.state().body;
+    if (body.isKinematic() || !(rb.getInvMass() > 0.0f)) {
+        // A body moved by code does not answer its springs: each pushes as it stands.
+        for (WheelCollider* w : wheels) {
+            WheelState& s = w->state();
+            s.hit.force = std::max(s.springForce + std::max(w->suspensionSpring.damper, 0.0f) * s.compressionSpeed, 0.0f);
+        }
+        return;
+    }
+    const btVector3 com = rb.getWorldTransform().getOrigin();
+    const float invMass = rb.getInvMass();
+    const btMatrix3x3& invInertia = rb.getInvInertiaTensorWorld();
+    // What the body does over the step without its springs: gravity and the forces game code added.
+    const btVector3 accel = rb.getTotalForce() * invMass + toBt(gravity);
+    const btVector3 angularAccel = invInertia * rb.getTotalTorque();
+
+    // Per wheel: the push direction (up), its turning lever (hub × up), the
+    // spring's softness 1 / (k dt + c) and the right-hand side.
+    std::vector<float>& buf = ws.solveScratch;
+    buf.assign(n * 14 + 2 * n * n, 0.0f);
+    float* row = buf.data();     // 12 per wheel: up, lever, inertia × lever, softness, rhs, pushing
+    float* full = row + n * 12;  // the system, n × n
+    float* part = full + n * n;  // the system of the wheels still pushing
+    float* force = part + n * n; // (N) per wheel
+    float* rhs = force + n;      // of the wheels still pushing
+    std::vector<size_t>& index = ws.indexScratch;
+    for (size_t i = 0; i < n; ++i) {
+        const WheelState& s = wheels[i]->state();
+        const btVector3 up = toBt(s.rotation * Vec3(0, 1, 0));
+        const btVector3 lever = (toBt(s.hub) - com).cross(up);
+        const btVector3 turned = invInertia * lever;
+        const float d = s.stiffness * dt + std::max(wheels[i]->suspensionSpring.damper, 0.0f);
+        float* r = row + i * 12;
+        for (int c = 0; c < 3; ++c) {
+            r[c] = up[c];
+            r[3 + c] = lever[c];
+            r[6 + c] = turned[c];
+        }
+        // The compression speed at the end of the step without the springs.
+        const float predicted = s.compressionSpeed - dt * (up.dot(accel) + lever.dot(angularAccel));
+        r[9] = d > 1e-6f ? 1.0f / d : 0.0f;
+        r[10] = d > 1e-6f ? s.springForce / d + predicted : 0.0f;
+        r[11] = d > 1e-6f ? 1.0f : 0.0f;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const float* a = row + i * 12;
+        for (size_t j = 0; j < n; ++j) {
+            const float* b = row + j * 12;
+            // How fast hub i moves along its travel per newton at hub j.
+            const float response = invMass * (a[0] * b[0] + a[1] * b[1] + a[2] * b[2]) +
+                                   (a[3] * b[6] + a[4] * b[7] + a[5] * b[8]);
+            full[i * n + j] = dt * response + (i == j ? a[9] : 0.0f);
+        }
+    }
+
+    for (size_t round = 0; round <= 2 * n; ++round) {
+        index.clear();
+        for (size_t i = 0; i < n; ++i)
+            if (row[i * 12 + 11] != 0.0f) index.push_back(i);
+        const size_t m = index.size();
+        for (size_t a = 0; a < m; ++a) {
+            for (size_t b = 0; b < m; ++b) part[a * m + b] = full[index[a] * n + index[b]];
+        }
+        for (size_t a = 0; a < m; ++a) rhs[a] = row[index[a] * 12 + 10];
+        if (m > 0) solveSymmetric(part, rhs, m);
+        std::fill(force, force + n, 0.0f);
+        for (size_t a = 0; a < m; ++a) force[index[a]] = rhs[a];
+        // The most negative force leaves; else a wheel left out that would push comes back.
+        size_t worst = n;
+        float most = 0.0f;
+        for (size_t i = 0; i < n; ++i) {
+            if (row[i * 12 + 11] != 0.0f && force[i] < most) {
+                most = force[i];
+                worst = i;
+            }
+        }
+        if (worst < n) {
+            row[worst * 12 + 11] = 0.0f;
+            continue;
+        }
+        size_t best = n;
+        float push = 0.0f;
+        for (size_t i = 0; i < n; ++i) {
+            const float* r = row + i * 12;
+            if (r[11] != 0.0f || !(r[9] > 0.0f)) continue;
+            float sum = r[10];
+            for (size_t j = 0; j < n; ++j) sum -= (full[i * n + j] - (i == j ? r[9] : 0.0f)) * force[j];
+            const float would = sum / r[9];
+            if (would > push) {
+                push = would;
+                best = i;
+            }
+        }
+        if (best == n || round == 2 * n) break;
+        row[best * 12 + 11] = 1.0f;
+    }
+    for (size_t i = 0; i < n; ++i) wheels[i]->state().hit.force = std::max(force[i], 0.0f);
+}
+
 }  // namespace
 
 void stepBodyWheels(WorldState& ws, Rigidbody& body, float dt) {
@@ -117,8 +248,9 @@ void stepBodyWheels(WorldState& ws, Rigidbody& body, float dt) {
     const Vec3 gravity = body.useGravity ? fromBt(ws.world.getGravity()) : Vec3(0.0f);
     const unsigned layers = ws.collidingLayers(body.object().layer());
 
-    // Pass 1: rays and springs.
-    float totalLoad = 0.0f;
+    // Pass 1: rays, and where each suspension stands.
+    std::vector<WheelCollider*>& onGround = ws.wheelScratch;
+    onGround.clear();
     for (WheelCollider* w : bs.wheels) {
         WheelState& s = w->state();
         if (!w->isActiveAndEnabled()) continue;
@@ -138,7 +270,7 @@ void stepBodyWheels(WorldState& ws, Rigidbody& body, float dt) {
         NearestRayCallback ray({layers, false, &rb});
         const btVector3 from = toBt(s.origin);
         const btVector3 to = toBt(s.origin - up * reach);
-        ws.world.rayTest(from, to, ray);
+        rayTestExact(ws, from, to, ray);
         s.grounded = false;
         s.load = 0.0f;
         s.groundObject = nullptr;
@@ -157,16 +289,17 @@ void stepBodyWheels(WorldState& ws, Rigidbody& body, float dt) {
         if (ground && !ground->isStaticObject())
             groundVelocity = fromBt(ground->getVelocityInLocalPoint(toBt(point) - ground->getWorldTransform().getOrigin()));
         const Vec3 hubVelocity = fromBt(rb.getVelocityInLocalPoint(toBt(s.origin) - t.getOrigin()));
-        const float compressionSpeed = -glm::dot(hubVelocity - groundVelocity, up);
 
+        // The spring pushes from where it is relaxed, never pulling; past the
+        // end of its travel the bump stop (ten times as stiff) takes over.
         const JointSpring& spring = w->suspensionSpring;
-        float force = std::max(spring.spring, 0.0f) * (compression - std::clamp(spring.targetPosition, 0.0f, 1.0f) * travel) +
-                      std::max(spring.damper, 0.0f) * compressionSpeed + 10.0f * std::max(spring.spring, 0.0f) * bottomed;
-        force = std::max(force, 0.0f);
+        const float rate = std::max(spring.spring, 0.0f);
+        s.springForce = rate * (compression - std::clamp(spring.targetPosition, 0.0f, 1.0f) * travel) + 10.0f * rate * bottomed;
+        s.stiffness = bottomed > 0.0f ? 11.0f * rate : rate;
+        s.compressionSpeed = -glm::dot(hubVelocity - groundVelocity, up);
 
         s.grounded = true;
         s.compression = compression;
-        s.load = force * std::max(glm::dot(up, normal), 0.0f);
         s.groundObject = ray.m_collisionObject;
         s.contactVelocity = fromBt(rb.getVelocityInLocalPoint(toBt(point) - t.getOrigin())) - groundVelocity;
         Collider* hitCollider = colliderOfHit(ray.m_collisionObject, ray.childIndex);
@@ -175,15 +308,20 @@ void stepBodyWheels(WorldState& ws, Rigidbody& body, float dt) {
         s.hit.collider = hitCollider;
         s.hit.point = point;
         s.hit.normal = normal;
-        s.hit.force = force;
-        totalLoad += s.load;
         // The suspension pushes along the wheel's travel at the hub.
-        const Vec3 hub = s.origin - up * (travel - compression);
-        if (dynamic) {
-            const btVector3 push = toBt(up * force);
-            const btVector3 at = toBt(hub) - t.getOrigin();
-            rb.applyForce(push, at);
-        }
+        s.hub = s.origin - up * (travel - compression);
+        onGround.push_back(w);
+    }
+
+    // Pass 2: the suspension forces, all wheels of the body together.
+    solveSuspension(ws, body, gravity, dt);
+    float totalLoad = 0.0f;
+    for (WheelCollider* w : onGround) {
+        WheelState& s = w->state();
+        const Vec3 up = s.rotation * Vec3(0, 1, 0);
+        s.load = s.hit.force * std::max(glm::dot(up, s.hit.normal), 0.0f);
+        totalLoad += s.load;
+        if (dynamic && s.hit.force > 0.0f) rb.applyForce(toBt(up * s.hit.force), toBt(s.hub) - t.getOrigin());
     }
 
     // What the body will do this step from what is already known (gravity,
@@ -193,7 +331,7 @@ void stepBodyWheels(WorldState& ws, Rigidbody& body, float dt) {
     const Vec3 linearAccel = fromBt(rb.getTotalForce()) * rb.getInvMass() + gravity;
     const Vec3 angularAccel = fromBt(rb.getInvInertiaTensorWorld() * rb.getTotalTorque());
 
-    // Pass 2: tyres, and every force on the body.
+    // Pass 3: tyres, and every force on the body.
     for (WheelCollider* w : bs.wheels) {
         WheelState& s = w->state();
         if (!w->isActiveAndEnabled()) continue;
@@ -258,9 +396,8 @@ void stepBodyWheels(WorldState& ws, Rigidbody& body, float dt) {
         s.hit.sidewaysForce = r.lateral;
 
         // The tyre pushes along the ground, at the hub raised by forceAppPointDistance.
-        const Vec3 hub = s.origin - up * (std::max(w->suspensionDistance, 0.0f) - s.compression);
         const Vec3 tyreForce = fwd * r.longitudinal + side * r.lateral;
-        rb.applyForce(toBt(tyreForce), toBt(hub + up * w->forceAppPointDistance) - t.getOrigin());
+        rb.applyForce(toBt(tyreForce), toBt(s.hub + up * w->forceAppPointDistance) - t.getOrigin());
         if (btRigidBody* g = const_cast<btRigidBody*>(btRigidBody::upcast(s.groundObject)); g && !g->isStaticOrKinematicObject()) {
             g->applyForce(toBt(-(tyreForce + up * s.hit.force)), toBt(s.hit.point) - g->getWorldTransform().getOrigin());
             g->activate(true);

@@ -5,8 +5,9 @@
 // fully compressed; the suspension lets the wheel drop suspensionDistance
 // metres along the object's down axis. Each step the wheel casts a ray from
 // there, of length suspensionDistance + radius, that skips its own body,
-// trigger volumes and layers its body does not collide with. Radius and
-// distances are metres in world terms (the object's scale is not applied).
+// trigger volumes and layers its body does not collide with (exact against
+// boxes of any size). Radius and distances are metres in world terms (the
+// object's scale is not applied).
 //
 // Inputs (motorTorque, motorSpeedLimit, brakeTorque, steerAngle) are read at
 // each physics step; set them in fixedUpdate. Results (ground hit, rpm,
@@ -32,7 +33,10 @@ struct WorldState;
 }
 
 // A suspension spring: force = spring × (compression − targetPosition ×
-// suspensionDistance) + damper × compression speed, never pulling.
+// suspensionDistance) + damper × compression speed, never pulling; past the
+// end of the travel a bump stop ten times as stiff takes over. The physics
+// takes the force the spring and damper have at the end of each step, solved
+// with every other wheel of the body, so stiff rates stay stable at 50 Hz.
 struct JointSpring {
     float spring = 35000.0f;       // (N/m)
     float damper = 4500.0f;        // (N s/m)

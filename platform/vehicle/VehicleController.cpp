@@ -6,6 +6,7 @@
 #include <numbers>
 #include <vector>
 
+#include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/time/Time.h"
@@ -15,6 +16,10 @@ namespace engine {
 namespace {
 
 constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
+// (m/s) below this the car is taken as standing: its slip angle reads 0.
+constexpr float kStandingSpeed = 0.1f;
+// The share of the rear tyres' grip the foot brake may use on the rear pair.
+constexpr float kRearBrakeHold = 0.85f;
 
 float moveTowards(float from, float to, float step) {
     if (std::fabs(to - from) <= step) return to;
@@ -50,11 +55,13 @@ float VehicleController::speedKmh() const { return m_body ? glm::length(m_body->
 
 float VehicleController::slipAngleDegrees() const {
     if (!m_body) return 0.0f;
+    // In the car's ground plane: bouncing on the springs, falling or
+    // climbing is no slide.
     const Vec3 v = m_body->velocity();
-    const Vec3 f = object().forward();
-    if (glm::dot(v, v) <= 0.01f) return 0.0f;  // standing: the direction of a creep means nothing
-    const float lengths = glm::length(v) * glm::length(f);
-    return std::acos(std::clamp(glm::dot(v, f) / lengths, -1.0f, 1.0f)) * kRadToDeg;
+    const float along = glm::dot(v, object().forward());
+    const float across = glm::dot(v, object().right());
+    if (along * along + across * across <= kStandingSpeed * kStandingSpeed) return 0.0f;  // a creep has no direction
+    return std::atan2(std::fabs(across), along) * kRadToDeg;
 }
 
 int VehicleController::groundedWheelCount() const {
@@ -118,7 +125,8 @@ void VehicleController::fixedUpdate() {
     m_state.steerAngle = m_steer;
 
     // Drive: the force falls from full at standstill to nothing at top speed
-    // (forceCurveShape holds it up for longer), and the driven wheels may
+    // (forceCurveShape holds it up for longer), by the car's speed over the
+    // ground, so a wheel that spins up keeps its push; the driven wheels may
     // spin no more than maxDriveSlip faster than the car moves.
     const float throttle = std::clamp(throttleInput, -1.0f, 1.0f);
     const float dir = throttle > 0.0f ? 1.0f : (throttle < 0.0f ? -1.0f : 0.0f);
@@ -145,8 +153,8 @@ void VehicleController::fixedUpdate() {
         float motor = 0.0f;
         float limit = std::numeric_limits<float>::infinity();
         if (dir != 0.0f && driveShare > 0.0f && topSpeed > 0.0f) {
-            const float surface = w->angularVelocity() * r * dir;  // in the drive's direction
-            const float x = std::clamp(surface / topSpeed, 0.0f, 1.0f);
+            const float ground = std::max(forwardSpeed * dir, 0.0f);  // in the drive's direction
+            const float x = std::clamp(ground / topSpeed, 0.0f, 1.0f);
             float force = driveForce * driveShare * (1.0f - x) / (1.0f - s.forceCurveShape * x);
             float allowedSlip = s.maxDriveSlip;
             if (s.tractionControl && s.tractionControlRatio > 0.0f) {
@@ -159,7 +167,6 @@ void VehicleController::fixedUpdate() {
                     m_state.tractionControlActing = true;
                 }
             }
-            const float ground = std::max(forwardSpeed * dir, 0.0f);
             motor = dir * force * r;
             limit = std::min(topSpeed, ground + allowedSlip) / r;
             totalDrive += force;
@@ -171,17 +178,20 @@ void VehicleController::fixedUpdate() {
         w->motorTorque = motor;
         w->motorSpeedLimit = limit;
 
-        // Brakes: shared by brakeBalance; the assist holds each wheel's
-        // torque towards what its tyre can take; the hand brake holds the
-        // rear pair; engine drag off the throttle; rolling resistance.
+        // Brakes: shared by brakeBalance. The rear pair never takes more
+        // than its tyres hold (a car's brake-force distribution: a locked
+        // rear axle has no side grip and would swing the car round), so a
+        // hard stop locks the fronts first and the car runs straight. The
+        // assist holds each wheel's torque towards what its tyre can take;
+        // the hand brake holds the rear pair; engine drag off the throttle;
+        // rolling resistance.
         const float brakeShare = front ? s.brakeBalance * 0.5f : (1.0f - s.brakeBalance) * 0.5f;
         float torque = brake * brakeShare * r;
-        if (s.brakeAssist && s.brakeAssistRatio > 0.0f && grounded && torque > 0.0f) {
-            const float hold = tyre.grip * hit.force * r;
-            if (torque > hold) {
-                torque += (hold - torque) * s.brakeAssistRatio;
-                m_state.brakeAssistActing = true;
-            }
+        const float hold = grounded ? tyre.grip * (hit.collider ? hit.collider->tyreGrip : 1.0f) * hit.force * r : 0.0f;
+        if (!front && grounded) torque = std::min(torque, kRearBrakeHold * hold);
+        if (s.brakeAssist && s.brakeAssistRatio > 0.0f && grounded && torque > hold) {
+            torque += (hold - torque) * s.brakeAssistRatio;
+            m_state.brakeAssistActing = true;
         }
         if (!front) torque += handbrake * 0.5f * r;
         if (dir == 0.0f && driveShare > 0.0f) torque += s.engineBrakeForce * 1000.0f * driveShare * r;

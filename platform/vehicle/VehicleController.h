@@ -5,7 +5,9 @@
 //
 // Wheels are in this order: 0 front left, 1 front right, 2 rear left,
 // 3 rear right. The front pair steers; the drive is shared by driveBalance,
-// the brakes by brakeBalance; the hand brake holds the rear pair.
+// the brakes by brakeBalance, the rear pair's share held below what its
+// tyres can take (so a hard stop locks the fronts first and runs straight);
+// the hand brake holds the rear pair.
 //
 // Inputs are read at each physics step (fixedUpdate, before the world's
 // step); the wheel meshes ("wheel parents") are posed in lateUpdate.
@@ -28,7 +30,7 @@ class WheelCollider;
 struct VehicleState {
     float steerAngle = 0.0f;        // (degrees) of the front wheels, + right
     float forwardSpeed = 0.0f;      // (m/s) signed, along the car's heading
-    float slipAngle = 0.0f;         // (degrees) 0…180 between velocity and heading
+    float slipAngle = 0.0f;         // (degrees) 0…180 between velocity and heading, in the car's ground plane
     int groundedWheels = 0;
     float driveForce = 0.0f;        // (N) asked of the drive this step, all driven wheels
     float drivenWheelSpeed = 0.0f;  // (m/s) mean surface speed of the driven wheels, signed
@@ -66,7 +68,9 @@ public:
     float speed() const;
     // (km/h) speed over the ground whatever the direction, >= 0.
     float speedKmh() const;
-    // (degrees) 0…180 between the velocity and the heading (0 below 0.1 m/s).
+    // (degrees) 0…180 between the velocity and the heading, both taken in
+    // the car's ground plane (its forward and right axes), so that bouncing
+    // or falling reads nothing; 0 when that velocity is below 0.1 m/s.
     float slipAngleDegrees() const;
     int groundedWheelCount() const;
     const VehicleState& state() const { return m_state; }

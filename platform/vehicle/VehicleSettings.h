@@ -21,8 +21,9 @@ struct VehicleSettings {
     // (m/s) how much faster than the ground the driven wheels may spin under
     // power: low = little wheelspin, high = wheels that spin up freely; [0.5, 60]
     float maxDriveSlip = 30.0f;
-    // [0, 0.98] how long the drive force holds up towards top speed: 0 = falls
-    // off linearly from standstill, 0.9 = full force until close to it
+    // [0, 0.98] how long the drive force holds up towards top speed (by the
+    // car's speed over the ground): 0 = falls off linearly from standstill,
+    // 0.9 = full force until close to it
     float forceCurveShape = 0.3f;
     float maxSpeedForward = 50.0f;  // (m/s) the speed the drive pushes the wheels to; [0, 150]
     float maxSpeedReverse = 12.0f;  // (m/s) [0, 40]
@@ -30,7 +31,9 @@ struct VehicleSettings {
 
     // --- brakes ---
     float maxBrakeForce = 15.0f;    // (kN) at full brake, all wheels together; [0, 200]
-    float brakeBalance = 0.5f;      // [0, 1] front share of the brake force
+    // [0, 1] front share of the brake force; the rear pair never takes more
+    // than 85 % of what its tyres hold
+    float brakeBalance = 0.5f;
     float handbrakeForce = 12.0f;   // (kN) on the rear wheels at full hand brake; [0, 200]
     float engineBrakeForce = 0.6f;  // (kN) drag of the driven wheels off the throttle; [0, 20]
     float rollingResistance = 0.015f;  // [0, 0.5] share of each wheel's load resisting its rolling

@@ -129,3 +129,48 @@ TEST(WheelStepRolling, StaysRollingOverManyStepsWithoutJitter) {
 }
 
 }  // namespace
+
+// A wheel asked for less than its tyre holds, cornering or not, rolls on
+// under the demand step after step: its slip settles below the peak and the
+// road passes the demand on. (Spinning up or locking under such a demand
+// would swing a braking car sideways.)
+struct DemandCase {
+    const char* name;
+    float motorShare;   // drive torque as a share of what the tyre's peak force makes
+    float brakeShare;   // and brake torque
+    float slipAngle;    // (degrees) the wheel's heading to its ground velocity
+};
+
+void PrintTo(const DemandCase& c, std::ostream* out) { *out << c.name; }
+
+class WheelUnderDemand : public ::testing::TestWithParam<DemandCase> {};
+
+TEST_P(WheelUnderDemand, RollsOnAndPassesTheDemand) {
+    const DemandCase& c = GetParam();
+    const TyreSettings tyre;
+    WheelStepInput in = rolling();
+    const float peakTorque = tyre.grip * in.load * in.radius;  // (N m)
+    in.motorTorque = c.motorShare * peakTorque;
+    in.brakeTorque = c.brakeShare * peakTorque;
+    const float demand = (c.motorShare - c.brakeShare) * tyre.grip * in.load;  // (N)
+    WheelStepResult r;
+    for (int i = 0; i < 50; ++i) {
+        in.lateralSpeed = in.groundSpeed * std::tan(c.slipAngle * 3.14159265f / 180.0f);
+        r = engine::stepWheelTyre(tyre, in);
+        ASSERT_FALSE(r.locked) << "step " << i;
+        ASSERT_LT(std::fabs(r.slipRatio), tyre.peakSlipRatio) << "step " << i;
+        in.omega = r.omega;
+        in.groundSpeed += r.longitudinal / 1400.0f * in.dt;
+    }
+    EXPECT_NEAR(r.longitudinal, demand, 0.1f * std::fabs(demand));
+    EXPECT_NEAR(r.omega * in.radius, in.groundSpeed, tyre.peakSlipRatio * in.groundSpeed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Demands, WheelUnderDemand,
+    ::testing::Values(DemandCase{"HardBrakingStraight", 0.0f, 0.9f, 0.0f},
+                      DemandCase{"HardDrivingStraight", 0.9f, 0.0f, 0.0f},
+                      DemandCase{"BrakingIntoACorner", 0.0f, 0.6f, 3.0f},
+                      DemandCase{"DrivingOutOfACorner", 0.6f, 0.0f, 3.0f},
+                      DemandCase{"TrailBrakingAtTheLimit", 0.0f, 0.5f, 5.0f}),
+    [](const ::testing::TestParamInfo<DemandCase>& p) { return std::string(p.param.name); });

@@ -110,7 +110,10 @@ struct WheelState {
     bool posed = false;
     // Working values of the current step.
     Vec3 contactVelocity{0.0f};
-    Vec3 applyPoint{0.0f};
+    Vec3 hub{0.0f};               // (m) wheel centre after the suspension, world
+    float springForce = 0.0f;     // (N) spring and bump stop at the step's start compression
+    float stiffness = 0.0f;       // (N/m) spring rate there (the bump stop's included when bottomed)
+    float compressionSpeed = 0.0f;  // (m/s) at the step's start, + compressing
     float groundGrip = 1.0f;
     const btCollisionObject* groundObject = nullptr;
 };

@@ -65,6 +65,10 @@ struct WorldState {
     std::vector<Overlap> overlaps;  // the last step's, sorted
     std::uint64_t nextSerial = 1;
     bool bodiesDirty = false;
+    // Scratch space of the wheels' suspension solve, kept to save allocations.
+    std::vector<WheelCollider*> wheelScratch;
+    std::vector<float> solveScratch;
+    std::vector<size_t> indexScratch;
 
     // --- registration (from the components) ---
     void addBody(Rigidbody& body);
@@ -103,6 +107,13 @@ void poseIn(const SceneObject& object, const SceneObject* ancestor, Vec3& outPos
 
 // The nearest Rigidbody registered with the world on the object or above it.
 Rigidbody* registeredBodyOf(const SceneObject& object);
+
+// The nearest hit of the ray from → to into the callback, as
+// btCollisionWorld::rayTest finds it, but exact against boxes: Bullet's ray
+// test against a convex shape is an iterative cast whose error grows with the
+// shape's size, so a wheel on a large box (a test ground, a long platform)
+// would now and then find no ground under it.
+void rayTestExact(WorldState& ws, const btVector3& from, const btVector3& to, NearestRayCallback& callback);
 
 // One step of the wheels of a body: rays, suspension, tyres, forces.
 void stepBodyWheels(WorldState& ws, Rigidbody& body, float dt);
