@@ -8,6 +8,7 @@
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
 #include "app/PrefsCommand.h"
+#include "app/WindowRunner.h"
 
 #ifndef DW_VERSION
 #define DW_VERSION "0.0.0"
@@ -36,8 +37,5 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (o.mode == app::Options::Mode::Headless) return app::runHeadless(o);
-    std::fprintf(stderr,
-                 "drivewright: this build has no window yet; play without one with --headless "
-                 "(for example: drivewright --headless --seconds 5)\n");
-    return 1;
+    return app::runWindow(o);
 }

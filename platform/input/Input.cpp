@@ -91,6 +91,7 @@ void Input::cancelPointers() {
 void Input::setRollDegrees(float degrees, bool fromSensor) {
     s.rollDegrees = degrees;
     s.rollSensor = s.rollSensor || fromSensor;
+    s.rollInput = true;
 }
 
 void Input::setGamepadAxis(GamepadAxis axis, float value) { s.axes[static_cast<size_t>(axis)] = value; }

@@ -52,6 +52,7 @@ struct InputState {
     bool primaryDown = false;
     bool primaryUp = false;
     bool rollSensor = false;
+    bool rollInput = false;
     float rollDegrees = 0.0f;
     std::array<float, static_cast<size_t>(GamepadAxis::Count)> axes{};
 };
@@ -82,6 +83,8 @@ public:
 
     // --- motion and gamepads ---
     static bool hasRollSensor() { return s.rollSensor; }
+    // A roll angle is fed at all: by a sensor, or by the keys or a stick standing in for one.
+    static bool hasRollInput() { return s.rollInput; }
     static float rollDegrees() { return s.rollDegrees; }
     static float gamepadAxis(GamepadAxis axis) { return s.axes[static_cast<size_t>(axis)]; }
 

@@ -15,6 +15,11 @@
 // lasts at least until the next frame. A routine belongs to the component that
 // started it and is destroyed, wherever it waits, when that component's object
 // is hidden or destroyed (its locals' destructors run then).
+//
+// With GCC 12, a lambda that copies an object with a destructor (a string, a
+// shared pointer) into `co_await WaitUntil{[copy] { ... }}` can see that copy
+// destroyed too early: capture by reference to a local of the routine, or
+// plain values, instead.
 #pragma once
 
 #include <coroutine>

@@ -10,6 +10,25 @@
 //
 // The window loop calls, on the main thread with the context current:
 //   init() once, drawFrame() once per drawn frame, readPixels() for screenshots.
+//
+// Implements:
+//   [x] every shown MeshRenderer through Camera::main() (field of view, clip
+//       distances, aspect), culled to the view; large wide meshes by chunks
+//   [x] materials: Lit (colour, vertex colours, texture, metallic and
+//       smoothness as highlights and sky reflections), Unlit, Sky (unlit, no
+//       fog), Terrain (vertex colours and generated detail), Water (animated,
+//       see-through); glass and other transparent ones after the opaque, back to front
+//   [x] the sun (first shown Directional light, else a default one) with a
+//       shadow map when QualitySettings::shadows allows and the light casts
+//       shadows; up to four nearest point and spot lights without shadows
+//   [x] ambient, exponential fog, the sky gradient, "_Snow_Amount", "_Season",
+//       "_SnowTex" (a material's own "_Snow_Amount" / "_Season" win)
+//   [x] ParticleEmitter (simulated here on game time), TextMesh
+//   [x] multisample anti-aliasing, anisotropic filtering of material textures,
+//       the render resolution (scaled up to the window), all read each frame
+//   [x] the UI canvases at the window's size (see GlUiPass.h)
+// Does not: several cameras at once, point-light shadows, skinned meshes,
+// blending between physics steps (the engine keeps no earlier poses yet).
 #pragma once
 
 #include <memory>
@@ -22,6 +41,23 @@ class Engine;
 }
 
 namespace backend {
+
+// What the last drawFrame did, for tests, figures and a developer overlay.
+struct RenderStats {
+    int drawCalls = 0;        // every glDraw* of the frame
+    int triangles = 0;        // scene triangles drawn (shadow map included)
+    int sceneItems = 0;       // surfaces drawn by the camera (after culling)
+    int shadowCasters = 0;    // surfaces drawn into the shadow map
+    int particles = 0;
+    int meshUploads = 0;      // meshes sent to the GPU this frame (new or changed ones only)
+    int textureUploads = 0;   // textures likewise
+    int renderWidth = 0;      // (px) the size the 3D scene was drawn at
+    int renderHeight = 0;
+    int samples = 0;          // multisample anti-aliasing samples (0 = off)
+    float anisotropy = 1.0f;  // anisotropic filtering level of world textures (1 = off)
+    bool shadows = false;     // the shadow map was drawn
+    bool hasCamera = false;
+};
 
 class GlRenderer {
 public:
@@ -38,7 +74,12 @@ public:
     // one, for smooth motion of simulated bodies.
     void drawFrame(engine::Engine& engine, int windowWidth, int windowHeight, float interpolation);
     // The last drawn frame's pixels, rows from the bottom up (engine::Texture's order).
+    // Call it after drawFrame and before the buffers are swapped.
     bool readPixels(engine::Texture& out, int windowWidth, int windowHeight);
+    // The last frame's figures.
+    const RenderStats& stats() const;
+    // The font file the texts are drawn with (empty when none was found).
+    std::string fontPath() const;
 
 private:
     struct Impl;

@@ -1,0 +1,359 @@
+#include "app/WindowRunner.h"
+
+#include <SDL.h>
+#include <stb_image_write.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "app/ControlBridge.h"
+#include "app/GameSession.h"
+#include "backend/sdl/SdlAudio.h"
+#include "backend/sdl/SdlInput.h"
+#include "backend/sdl/SdlMachine.h"
+#include "backend/sdl/SdlWindow.h"
+#include "backend/sdl/gl/GlRenderer.h"
+#include "content/audio/SoundClips.h"
+#include "platform/input/Input.h"
+#include "platform/log/Log.h"
+#include "platform/prefs/SqlitePrefsStore.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/time/Time.h"
+
+// The leak checker's switches, present only in sanitizer builds.
+extern "C" void __lsan_disable() __attribute__((weak));
+extern "C" void __lsan_enable() __attribute__((weak));
+
+namespace app {
+
+namespace {
+
+// The display, GL and desktop-bus libraries keep allocations for the life of
+// the process that the leak checker of a sanitizer build would report as ours;
+// their set-up runs with the checker looking away. Our own code stays checked.
+class OutsideLibraries {
+public:
+    OutsideLibraries() {
+        if (__lsan_disable) __lsan_disable();
+    }
+    ~OutsideLibraries() {
+        if (__lsan_enable) __lsan_enable();
+    }
+    OutsideLibraries(const OutsideLibraries&) = delete;
+    OutsideLibraries& operator=(const OutsideLibraries&) = delete;
+};
+
+using Clock = std::chrono::steady_clock;
+// Taken while the program loads, before main: the start of the start-up figure.
+const Clock::time_point kProcessStart = Clock::now();
+
+double seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
+
+constexpr float kDefaultDeadZone = 0.2f;  // gamepad stick travel ignored, unless the store says "gamepad_dead_zone"
+constexpr int kMinimisedFrameRate = 10;   // frames a second while nothing is shown
+// The intro's backdrop, shown the moment the window opens while the renderer starts.
+constexpr float kBackdrop[3] = {18 / 255.0f, 28 / 255.0f, 46 / 255.0f};
+
+// Publishes the keyboard's and pads' named controls during the engine's
+// input step, after the UI has handled this frame's pointer events.
+class ControlsSystem : public engine::EngineSystem {
+public:
+    ControlsSystem(engine::Engine& engine, backend::SdlInput& input) : m_engine(engine), m_input(input) {
+        m_engine.addSystem(this);
+    }
+    ~ControlsSystem() override { m_engine.removeSystem(this); }
+    void dispatchInput() override { m_input.publishControls(); }
+
+private:
+    engine::Engine& m_engine;
+    backend::SdlInput& m_input;
+};
+
+// The frames a second the loop aims at: the game's target and the quality
+// panel's cap, whichever is lower; 0 for no limit but the display's.
+int frameRateLimit() {
+    const int target = engine::Time::targetFrameRate();
+    const int cap = engine::QualitySettings::frameRateCap;
+    if (target > 0 && cap > 0) return std::min(target, cap);
+    return std::max(0, std::max(target, cap));
+}
+
+bool writePng(const std::filesystem::path& file, const engine::Texture& shot, std::string* outError) {
+    if (shot.width <= 0 || shot.height <= 0 || shot.rgba.size() < size_t(shot.width) * size_t(shot.height) * 4) {
+        *outError = "the renderer gave no pixels";
+        return false;
+    }
+    // The texture's rows go from the bottom up; a PNG's from the top down. The
+    // window's alpha means nothing, so the picture is made opaque.
+    const size_t stride = size_t(shot.width) * 4;
+    std::vector<unsigned char> rows(shot.rgba.size());
+    for (int y = 0; y < shot.height; ++y) {
+        const unsigned char* src = shot.rgba.data() + size_t(shot.height - 1 - y) * stride;
+        unsigned char* dst = rows.data() + size_t(y) * stride;
+        std::copy(src, src + stride, dst);
+        for (size_t x = 3; x < stride; x += 4) dst[x] = 255;
+    }
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    if (!stbi_write_png(file.string().c_str(), shot.width, shot.height, 4, rows.data(), static_cast<int>(stride))) {
+        *outError = fmt::format("cannot write {}", file.string());
+        return false;
+    }
+    return true;
+}
+
+// A new file name in the folder: screenshot-20240131-174502.png (-2, -3 … when taken)
+std::filesystem::path newScreenshotPath(const std::filesystem::path& dir) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::filesystem::path p = dir / fmt::format("screenshot-{}.png", stamp);
+    for (int n = 2; std::filesystem::exists(p); ++n) p = dir / fmt::format("screenshot-{}-{}.png", stamp, n);
+    return p;
+}
+
+// (MiB) the process' resident memory now, from /proc; 0 where there is none.
+long residentMiB() {
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return 0;
+    long pages = 0, resident = 0;
+    const int n = std::fscanf(f, "%ld %ld", &pages, &resident);
+    std::fclose(f);
+    return n == 2 ? resident * (sysconf(_SC_PAGESIZE) / 1024) / 1024 : 0;
+}
+
+// Frame times kept for the medians in the log.
+struct FrameTimes {
+    std::vector<float> frame;  // (ms) start to start
+    std::vector<float> work;   // (ms) without the wait for the next frame
+
+    static float median(std::vector<float> v) {
+        if (v.empty()) return 0.0f;
+        std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    }
+    std::string summary() const {
+        return fmt::format("frame time median {:.2f} ms ({:.0f} a second), work median {:.2f} ms", median(frame),
+                           median(frame) > 0.0f ? 1000.0f / median(frame) : 0.0f, median(work));
+    }
+};
+
+}  // namespace
+
+int runWindow(const Options& options) {
+    // Touches come as touches; SDL's mouse events made from them are skipped
+    // by the input, and the mouse is not turned into touches.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    const bool timing = std::getenv("DRIVEWRIGHT_TIMING") != nullptr;
+
+    std::string error;
+    backend::WindowSettings settings;
+    settings.width = options.windowWidth;
+    settings.height = options.windowHeight;
+    settings.fullscreen = options.fullscreen;
+    auto phase = [&](const char* what) {
+        if (timing)
+            engine::Log::infof("start-up: {} at {:.3f} s, {} MiB resident", what, seconds(kProcessStart, Clock::now()),
+                               residentMiB());
+    };
+    phase("main");
+    std::unique_ptr<backend::SdlWindow> window;
+    {
+        OutsideLibraries outside;
+        window = backend::SdlWindow::open(settings, &error);
+    }
+    if (!window) {
+        std::fprintf(stderr, "drivewright: %s\n", error.c_str());
+        SDL_Quit();
+        return 1;
+    }
+    if (window->offscreen() && options.screenshotFile.empty()) {
+        // SDL's own fallback without a display: a window nobody could see or use.
+        std::fprintf(stderr,
+                     "drivewright: no display to show a window on; play without one with --headless, or save a "
+                     "picture with --screenshot FILE --after SECONDS\n");
+        window.reset();
+        SDL_Quit();
+        return 1;
+    }
+    engine::Log::infof("window: {}", window->description());
+    window->showColour(kBackdrop[0], kBackdrop[1], kBackdrop[2]);
+    phase("window open, backdrop shown");
+    auto renderer = std::make_unique<backend::GlRenderer>();
+    bool rendererReady = false;
+    {
+        OutsideLibraries outside;  // the driver compiles and keeps shader code
+        rendererReady = renderer->init(&error);
+    }
+    if (!rendererReady) {
+        std::fprintf(stderr, "drivewright: the renderer cannot start: %s\n", error.c_str());
+        renderer.reset();
+        window.reset();
+        SDL_Quit();
+        return 1;
+    }
+
+    phase("renderer ready");
+    int drawW = 0, drawH = 0, winW = 0, winH = 0;
+    window->drawableSize(drawW, drawH);
+    window->windowSize(winW, winH);
+    backend::SdlMachine machine(*renderer, drawW, drawH);
+    // Opened after the first frame is on screen: until then the game is silent.
+    auto audio = std::make_unique<backend::SdlAudio>();
+    std::unique_ptr<GameSession> session = GameSession::start(options, machine, audio.get(), &error);
+    if (!session) {
+        std::fprintf(stderr, "drivewright: %s\n", error.c_str());
+        audio.reset();
+        renderer.reset();
+        window.reset();
+        SDL_Quit();
+        return 1;
+    }
+    phase("session started");
+    engine::Engine& eng = session->engine();
+    const std::filesystem::path dataDir =
+        options.dataDir.empty() ? engine::defaultDataDir() : std::filesystem::path(options.dataDir);
+
+    ControlBridge bridge;
+    auto input = std::make_unique<backend::SdlInput>(
+        defaultControlMap(), [&bridge](std::string_view name, bool held) { bridge(name, held); });
+    input->setDeadZone(eng.prefs().getFloat("gamepad_dead_zone", kDefaultDeadZone));
+    input->setViewport(winW, winH, drawW, drawH);
+    auto controls = std::make_unique<ControlsSystem>(eng, *input);
+
+    FrameTimes times;
+    std::filesystem::path shotFile;  // a screenshot asked for this frame
+    engine::Texture shot;
+    size_t reported = 0;
+    int framesDrawn = 0;
+    int exitStatus = 0;
+    bool running = true;
+    const Clock::time_point loopStart = Clock::now();
+    Clock::time_point frameStart = loopStart;
+    Clock::time_point nextFrame = loopStart;
+    Clock::time_point lastReport = loopStart;
+    double dt = engine::Time::kFixedDeltaTime;
+
+    while (running) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT ||
+                (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
+                running = false;
+                continue;
+            }
+            input->handleEvent(e);
+        }
+        if (!running) break;
+
+        window->drawableSize(drawW, drawH);
+        window->windowSize(winW, winH);
+        machine.setScreenSize(std::max(1, drawW), std::max(1, drawH));
+        input->setViewport(winW, winH, drawW, drawH);
+        input->beginFrame(dt);
+
+        eng.step(dt);
+        session->afterFrame();
+
+        const bool shown = !window->minimised() && drawW > 0 && drawH > 0;
+        if (shown) {
+            if (framesDrawn == 0) phase("first step done");
+            renderer->drawFrame(eng, drawW, drawH, engine::Time::fixedStepInterpolation());
+            if (framesDrawn == 0) phase("first frame drawn");
+            // The pixels are read before the swap; the file is written after it.
+            const double played = seconds(loopStart, Clock::now());
+            if (!options.screenshotFile.empty() && played >= *options.screenshotAfter) {
+                shotFile = options.screenshotFile;
+                running = false;
+            } else if (engine::Input::getKeyDown(engine::Key::F12)) {
+                shotFile = newScreenshotPath(dataDir);
+            }
+            if (!shotFile.empty() && !machine.readScreenPixels(shot)) shot = engine::Texture();
+            window->swap();
+            if (framesDrawn == 0)
+                engine::Log::infof("first frame drawn {:.3f} s after start", seconds(kProcessStart, Clock::now()));
+            if (!shotFile.empty()) {
+                const bool exitAfter = !running && shotFile == options.screenshotFile;
+                if (writePng(shotFile, shot, &error)) {
+                    engine::Log::infof("screenshot: {} after {:.2f} s", shotFile.string(), played);
+                } else if (exitAfter) {
+                    std::fprintf(stderr, "drivewright: screenshot %s: %s\n", shotFile.c_str(), error.c_str());
+                    exitStatus = 1;
+                } else {
+                    engine::Log::warningf("screenshot {}: {}", shotFile.string(), error);
+                }
+                shotFile.clear();
+            }
+            if (++framesDrawn == 1 && running) {
+                // Sound and pads come up behind the first picture.
+                bool sound = false;
+                {
+                    OutsideLibraries outside;
+                    sound = audio->open();
+                    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) == 0) {
+                        input->openSensors();
+                    } else {
+                        engine::Log::warningf("no gamepads or sensors: {}", SDL_GetError());
+                    }
+                }
+                if (sound) content::setSoundSynthesis(true);
+                phase("sound and gamepads up");
+            }
+        }
+        eng.endFrame();
+        if (eng.quitRequested()) running = false;
+
+        // Wait for the next frame's turn: the deadline moves by whole periods,
+        // so the rate is right on average though a wait is in whole milliseconds.
+        const Clock::time_point workEnd = Clock::now();
+        const int limit = shown ? frameRateLimit() : kMinimisedFrameRate;
+        if (limit > 0 && running) {
+            const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / limit));
+            nextFrame += period;
+            if (nextFrame < workEnd - period) nextFrame = workEnd;  // far behind: do not rush to catch up
+            if (nextFrame > workEnd) {
+                SDL_Delay(static_cast<Uint32>(std::chrono::duration_cast<std::chrono::milliseconds>(nextFrame - workEnd).count()));
+            }
+        } else {
+            nextFrame = workEnd;
+        }
+        const Clock::time_point now = Clock::now();
+        dt = seconds(frameStart, now);
+        times.work.push_back(static_cast<float>(seconds(frameStart, workEnd) * 1000.0));
+        times.frame.push_back(static_cast<float>(dt * 1000.0));
+        frameStart = now;
+        if (timing && seconds(lastReport, now) >= 1.0) {
+            FrameTimes last{{times.frame.begin() + static_cast<long>(reported), times.frame.end()},
+                            {times.work.begin() + static_cast<long>(reported), times.work.end()}};
+            engine::Log::infof("last second: {}", last.summary());
+            reported = times.frame.size();
+            lastReport = now;
+        }
+    }
+
+    engine::Log::infof("window: {} frames drawn in {:.1f} s; {}", framesDrawn, seconds(loopStart, Clock::now()),
+                       times.summary());
+    phase("end of play");
+    // The scenes end and the store is flushed while sound and window still exist.
+    controls.reset();
+    session.reset();
+    audio.reset();
+    input.reset();
+    renderer.reset();
+    window.reset();
+    SDL_Quit();
+    return exitStatus;
+}
+
+}  // namespace app

@@ -1,0 +1,44 @@
+// The camera's view of the world: opaque surfaces (by shading, front to
+// back), the sky behind them (a full-screen pass at the far plane, so only
+// uncovered pixels pay for it), then transparent surfaces (glass, water)
+// back to front. Each surface shading has a program with and one without
+// shadow lookups; the frame's uniforms are set once per program per frame.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "backend/sdl/gl/GlFrame.h"
+#include "backend/sdl/gl/GlRenderer.h"
+#include "backend/sdl/gl/GlShaders.h"
+
+namespace backend::gl {
+
+class ScenePass {
+public:
+    ScenePass() = default;
+    ~ScenePass();
+    ScenePass(const ScenePass&) = delete;
+    ScenePass& operator=(const ScenePass&) = delete;
+
+    bool init(std::string* outError);
+    // Draws into the bound framebuffer (its viewport set, depth cleared).
+    void drawOpaque(const FrameScene& scene, const TextureCache& textures, RenderStats& stats);
+    void drawSky(const FrameView& view, RenderStats& stats);
+    void drawTransparent(const FrameScene& scene, const TextureCache& textures, RenderStats& stats);
+
+private:
+    ShaderProgram& program(SurfaceKind kind, bool shadows);
+    void beginFrameUniforms(ShaderProgram& p, const FrameView& v);
+    void drawItems(const std::vector<DrawItem>& items, const std::vector<IndexRange>& ranges, const FrameView& v,
+                   const TextureCache& textures, RenderStats& stats);
+
+    std::array<std::array<ShaderProgram, 2>, static_cast<size_t>(SurfaceKind::Count)> m_surface;
+    ShaderProgram m_sky;
+    GLuint m_emptyVao = 0;
+    // Programs whose frame uniforms are set this frame.
+    std::array<std::array<std::uint32_t, 2>, static_cast<size_t>(SurfaceKind::Count)> m_stamp{};
+    std::uint32_t m_frame = 0;
+};
+
+}  // namespace backend::gl
