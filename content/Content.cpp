@@ -16,6 +16,9 @@ void registerContent() {
     engine::SceneRegistry::add("garage", buildGarageScene);
     engine::SceneRegistry::add("game", buildGameScene);
     engine::SceneRegistry::add("testground", buildTestGroundScene);
+    engine::SceneRegistry::add("demo", buildDemoScene);
+    engine::SceneRegistry::add("desert", buildDesertScene);
+    worlds::registerMarkerTemplates();
     registerVehicleContent();
 }
 

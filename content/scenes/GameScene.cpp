@@ -1,41 +1,41 @@
-// The driving scene "game": the controller, the world streamer, the sound
-// effects and the job panels. The vehicle, the camera and the HUD stand here
-// once built.
-#include "content/audio/SoundClips.h"
+// The driving scene "game": the controller, the camera, the HUD with its
+// pages and menus, the on-screen controls, the countdown, the job panels, the
+// pop-up, the sound and the world streamer. The parts are built in
+// content/scenes/game/; the canvas's children are drawn in the order made
+// here, the menus and the loading cover last, on top.
 #include "content/scenes/Scenes.h"
+#include "content/scenes/game/GameSceneParts.h"
 #include "content/ui/UiBuilder.h"
 #include "game/core/GameScript.h"
+#include "game/hud/GameMenuManager.h"
 #include "game/scenes/AdditiveSceneManager.h"
+#include "game/services/AdsManager.h"
 #include "game/services/NativeController.h"
+#include "platform/vehicle/VehicleCamera.h"
 
 namespace content {
 
 void buildGameScene(engine::Scene& scene) {
-    addSoundEffects(scene);
+    using namespace gamescene;
     scene.createObject("NativeController").addComponent<game::NativeController>();
+    scene.createObject("AdsManager").addComponent<game::AdsManager>();
 
+    engine::VehicleCamera& camera = buildGameCamera(scene);
     engine::SceneObject& canvas = makeCanvas(scene, "GameCanvas");
-    engine::SceneObject& hud = makeFill(canvas, "UIPage");
-    makeText(hud, "ModeText", "FREE DRIVE", anchor::Top, {0, 40}, {600, 50}, 36, engine::Color::rgba8(245, 196, 64));
-
-    const engine::Color panelColor = engine::Color::rgba8(20, 24, 32, 220);
-    engine::SceneObject& jobPanel = makePanel(canvas, "EnterJobPositionPage", anchor::Center, {0, 0}, {560, 300},
-                                              &panelColor);
-    engine::UiText& info = makeText(jobPanel, "InfoText", "", anchor::Center, {0, -30}, {520, 160}, 34);
-    jobPanel.setActive(false);
-
-    engine::SceneObject& contract = makePanel(canvas, "ContractPage", anchor::Center, {0, 0}, {900, 560}, &panelColor);
-    makeText(contract, "Title", "TAKE A JOB", anchor::Top, {0, 50}, {600, 60}, 40);
-    contract.setActive(false);
+    game::GameMenuManager& hud = buildGameHud(scene, canvas);
+    buildDrivingControls(scene, *hud.uiPanel, hud);
+    buildCountdownPanel(canvas);
 
     engine::SceneObject& controller = scene.createObject("GameScript");
     auto& gs = controller.addComponent<game::GameScript>();
     gs.chooseScene = game::Enums::Scenes::demo;
     gs.chooseCar = game::Enums::Cars::MustangDefault;
-    gs.UIPage = &hud;
-    gs.enterJobPositionPage = &jobPanel;
-    gs.contractPage = &contract;
-    gs.infoText = &info;
+    gs.cameraController = &camera;
+    gs.UIPage = hud.uiPanel;
+    buildJobPanels(canvas, gs);
+    buildPopUpPanel(canvas);
+    buildHudMenus(canvas, hud);
+    buildGameAudio(scene, canvas);
 
     scene.createObject("AdditiveSceneManager").addComponent<game::AdditiveSceneManager>();
 }

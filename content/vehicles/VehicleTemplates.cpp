@@ -6,12 +6,14 @@
 #include <string>
 
 #include "content/Layers.h"
+#include "content/audio/EngineSound.h"
 #include "content/vehicles/BrakeCaliperMount.h"
 #include "content/vehicles/CarBody.h"
 #include "content/vehicles/CarLooks.h"
 #include "content/vehicles/Handling.h"
 #include "content/vehicles/VehicleContent.h"
 #include "content/vehicles/WheelParts.h"
+#include "game/driving/VehicleScript.h"
 #include "game/vehicle/DefaultCarTable.h"
 #include "game/vehicle/DefaultVehicleCustomizer.h"
 #include "game/vehicle/VehicleCustomizer.h"
@@ -237,6 +239,18 @@ void buildVehicle(SceneObject& root, const CarLook& look, const game::CarDataHol
         customizer.wheelCaliper[k] = calipers[k];
     }
     if (kind == Kind::Game) root.addComponent<game::VehicleTechnicalCustomizer>();
+    if (kind != Kind::Showroom) {
+        // The game's behaviour of a driven car: jumps, drifts, water, bonuses, lamps.
+        auto& behaviour = root.addComponent<game::VehicleScript>();
+        behaviour.bottom = root.find("bottom");
+        behaviour.top = root.find("top");
+        if (SceneObject* lamps = body.shell->find("HeadLamps"))
+            behaviour.frontLightsRenderer = lamps->getComponent<engine::MeshRenderer>();
+        if (SceneObject* lamps = body.shell->find("TailLamps"))
+            behaviour.brakeRenderer = lamps->getComponent<engine::MeshRenderer>();
+        // The engine note follows the car's revolutions and throttle, and sounds its horn.
+        root.addComponent<EngineSound>();
+    }
 }
 
 }  // namespace

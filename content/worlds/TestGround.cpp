@@ -5,18 +5,29 @@
 //   a kicker ramp 40 m ahead (15°, 2.6 m high at its lip) with flat landing ground behind it;
 //   a slope of 12° to the north-west climbing to a plateau;
 //   a water pool to the south-east: a hollow in the terrain with a trigger
-//   volume on the "Water" layer and a repair point beside it;
+//   volume on the "Water" layer (driving in ends the run) and a repair point
+//   beside it, a second repair point to the west, and a run-up point on
+//   the pool's western shore facing it;
 //   a trigger box to the east;
+//   a money bonus to the south, a checkpoint gate to the west, and two job
+//   depots (south and north-east) each offering a job to the other;
 //   hills round the edge that keep cars in.
 // A sun, and the main camera following the car; a test-drive harness
-// brings the car and drives it from the keys until the driving scene does.
+// brings the car and drives it from the keys, unless the world is streamed
+// into the driving scene, whose controller does both.
 #include <algorithm>
 #include <cmath>
 #include <memory>
 
 #include "content/Layers.h"
 #include "content/worlds/Worlds.h"
+#include "game/core/CheckpointScript.h"
+#include "game/core/GameScript.h"
+#include "game/core/JobPositionScript.h"
 #include "game/driving/TestDriveHarness.h"
+#include "game/world/GiveBonusesScript.h"
+#include "game/world/StartPosition.h"
+#include "game/world/WaterScript.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -50,6 +61,13 @@ constexpr Vec3 kTriggerBoxCenter{30.0f, 1.5f, 0.0f};
 constexpr Vec3 kTriggerBoxSize{6.0f, 3.0f, 6.0f};
 constexpr float kSlopeAngle = 12.0f;  // (degrees)
 constexpr float kSlopeX0 = -60.0f, kSlopeX1 = -20.0f, kSlopeZ0 = 40.0f, kSlopeZ1 = 100.0f;
+constexpr Vec3 kWestRepairPoint{-40.0f, 0.0f, -10.0f};
+constexpr Vec3 kBonusCenter{0.0f, 1.0f, -30.0f};
+constexpr Vec3 kCheckpointCenter{-30.0f, 2.0f, 0.0f};
+constexpr Vec3 kCheckpointSize{8.0f, 4.0f, 1.0f};
+constexpr Vec3 kDepotSouth{0.0f, 0.0f, -70.0f};
+constexpr Vec3 kDepotNorthEast{40.0f, 0.0f, 40.0f};
+constexpr Vec3 kDepotSize{8.0f, 4.0f, 8.0f};
 
 float smoothstep(float e0, float e1, float x) {
     const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
@@ -181,10 +199,14 @@ void buildTestGroundScene(engine::Scene& scene) {
     SceneObject& pool = scene.createObject("WaterPool");
     pool.setLayer(kLayerWater);
     const float bottom = -kPoolDepth - 0.1f;
-    pool.setLocalPosition({kPoolCenter.x, (kWaterLevel + bottom) * 0.5f, kPoolCenter.z});
+    // The object at the surface, the volume below it: a car counts as under
+    // water once its roof is lower than the object.
+    pool.setLocalPosition({kPoolCenter.x, kWaterLevel, kPoolCenter.z});
     auto& water = pool.addComponent<engine::BoxCollider>();
     water.isTrigger = true;
     water.size = {(kPoolRadius - 4.0f) * 2.0f, kWaterLevel - bottom, (kPoolRadius - 4.0f) * 2.0f};
+    water.center = {0.0f, (bottom - kWaterLevel) * 0.5f, 0.0f};
+    pool.addComponent<game::WaterScript>();
     SceneObject& surface = pool.createChild("Surface");
     surface.setLayer(kLayerWater);
     surface.setLocalPosition({0.0f, kWaterLevel - pool.localPosition().y, 0.0f});
@@ -193,6 +215,74 @@ void buildTestGroundScene(engine::Scene& scene) {
     SceneObject& repair = scene.createObject("RepairPoint");
     repair.setTag("RepairPoint");
     repair.setLocalPosition({kPoolCenter.x - kPoolRadius - 8.0f, 0.0f, kPoolCenter.z});
+    // Where a scripted run starts its drive into the pool: on the western shore, facing it.
+    SceneObject& runUp = scene.createObject("PoolRunUp");
+    runUp.setLocalPosition({kPoolCenter.x - kPoolRadius - 10.0f, 0.0f, kPoolCenter.z});
+    runUp.setLocalRotation(engine::eulerDegrees(0.0f, 90.0f, 0.0f));
+    SceneObject& westRepair = scene.createObject("RepairPointWest");
+    westRepair.setTag("RepairPoint");
+    westRepair.setLocalPosition(kWestRepairPoint);
+    westRepair.setLocalRotation(engine::eulerDegrees(0.0f, 90.0f, 0.0f));
+
+    // --- a money bonus: the whole bonus and its pick-up volume ---
+    SceneObject& bonus = scene.createObject("MoneyBonus");
+    bonus.setLocalPosition(kBonusCenter);
+    SceneObject& pickup = bonus.createChild("Pickup");
+    pickup.setTag("Bonuses");
+    auto& pickupVolume = pickup.addComponent<engine::SphereCollider>();
+    pickupVolume.isTrigger = true;
+    pickupVolume.radius = 1.5f;
+    auto& give = pickup.addComponent<game::GiveBonusesScript>();
+    give.bonusType = game::Enums::Currency::Money;
+    give.quantity = 50;
+    addRenderer(pickup, boxMesh("Coin", {0.9f, 0.9f, 0.15f}, Color::rgba8(250, 200, 40)),
+                engine::makeMaterial("Coin", Color::rgba8(255, 255, 255), engine::Material::Shading::Unlit));
+
+    // --- a checkpoint gate to drive through ---
+    SceneObject& gate = scene.createObject("Checkpoint");
+    gate.setLocalPosition(kCheckpointCenter);
+    gate.setLocalRotation(engine::eulerDegrees(0.0f, 90.0f, 0.0f));  // crossed driving east or west
+    auto& gateVolume = gate.addComponent<engine::BoxCollider>();
+    gateVolume.isTrigger = true;
+    gateVolume.size = kCheckpointSize;
+    addRenderer(gate, boxMesh("Checkpoint", kCheckpointSize, Color::rgba8(60, 220, 90, 120)),
+                engine::makeMaterial("Checkpoint", Color::rgba8(255, 255, 255, 120), engine::Material::Shading::Unlit));
+    gate.addComponent<game::CheckpointScript>();
+
+    // --- two job depots, each with a job to the other ---
+    const auto depot = [&](const char* name, Vec3 at) -> game::JobPositionScript& {
+        SceneObject& d = scene.createObject(name);
+        d.setTag(game::JobPositionScript::kActiveTag);
+        d.setLocalPosition(at);
+        auto& volume = d.addComponent<engine::BoxCollider>();
+        volume.isTrigger = true;
+        volume.size = kDepotSize;
+        volume.center = {0.0f, kDepotSize.y * 0.5f, 0.0f};
+        SceneObject& pad = d.createChild("Pad");
+        pad.setLocalPosition({0.0f, 0.02f, 0.0f});
+        const engine::MaterialRef padMaterial =
+            engine::makeMaterial("DepotPad", Color::rgba8(255, 255, 255, 200), engine::Material::Shading::Unlit);
+        addRenderer(pad, planeMesh("DepotPad", kDepotSize.x, Color::rgba8(250, 200, 40, 200)), padMaterial);
+        auto& script = d.addComponent<game::JobPositionScript>();
+        script.spawnPoint = at;
+        return script;
+    };
+    game::JobPositionScript& south = depot("DepotSouth", kDepotSouth);
+    game::JobPositionScript& northEast = depot("DepotNorthEast", kDepotNorthEast);
+    const auto job = [](const char* title, std::int32_t cost, std::int32_t reward, SceneObject& to,
+                        game::ItemType item) {
+        game::JobPositionScript::Job j;
+        j.title = title;
+        j.cost = cost;
+        j.reward = reward;
+        j.destination = &to;
+        j.destinationName = to.name();
+        j.item = item;
+        j.itemId = static_cast<std::int32_t>(item);
+        return j;
+    };
+    south.jobs.push_back(job("Crates to the north-east", 100, 300, northEast.object(), game::ItemType::Box1));
+    northEast.jobs.push_back(job("Barrels to the south", 50, 150, south.object(), game::ItemType::Barrel1));
 
     // --- a trigger box to drive through ---
     SceneObject& box = scene.createObject("TriggerBox");
@@ -213,6 +303,11 @@ void buildTestGroundScene(engine::Scene& scene) {
     SceneObject& start = scene.createObject("StartPosition");
     start.setTag("StartPosition");
     start.setLocalPosition({0.0f, groundHeight(0.0f, 0.0f), 0.0f});
+    start.addComponent<game::StartPosition>();
+
+    // Streamed into the driving scene, the scene's own controller brings,
+    // places and drives the car and has its camera.
+    if (game::GameScript::instance) return;
 
     SceneObject& cameraObject = scene.createObject("MainCamera");
     cameraObject.setTag("MainCamera");

@@ -1,12 +1,19 @@
 // A job position (depot) in a world: where delivery jobs are offered and
-// goods delivered. This header holds the job record the game manager and the
-// job menus share.
+// goods delivered. The truck's cargo area (a trigger on the "Truck" layer)
+// driving in tells the game manager, which offers the jobs or recognises a
+// delivery; driving out closes the job panel. While a job runs, every depot
+// but its destination switches its radar tag between active
+// ("JobRadarMarker") and inactive ("InactiveJobRadarMarker") once a second,
+// and notices the truck only while active. The object's name identifies the
+// depot as a destination. This header also holds the job record the game
+// manager and the job menus share.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/math/Types.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"
@@ -18,6 +25,9 @@ enum class ItemType : std::int32_t { Wood, Barrel1, Barrel2, Box1, Box2 };
 
 class JobPositionScript : public engine::Component {
 public:
+    static constexpr const char* kActiveTag = "JobRadarMarker";
+    static constexpr const char* kInactiveTag = "InactiveJobRadarMarker";
+
     // One delivery job; its values come from the world scene.
     struct Job {
         std::string title;
@@ -36,7 +46,18 @@ public:
         float getItemMassPercentage() const;
     };
 
-    std::vector<Job> jobs;
+    std::vector<Job> jobs;               // offered here, in menu order
+    engine::Vec3 spawnPoint{0.0f};       // a setting nothing reads
+
+    // Once a second: the radar tag's blink while a job to elsewhere is set.
+    void refresh();
+
+    void start() override;
+    void onTriggerEnter(engine::Collider& other) override;
+    void onTriggerExit(engine::Collider& other) override;
+
+private:
+    bool noticesTruck(const engine::Collider& other) const;
 };
 
 }  // namespace game

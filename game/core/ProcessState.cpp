@@ -7,16 +7,27 @@
 #include "game/core/PlayerModel.h"
 #include "game/core/Registry.h"
 #include "game/driving/InputManager.h"
+#include "game/driving/FixedTouchField.h"
+#include "game/driving/Joystick.h"
 #include "game/garage/MainMenuManager.h"
+#include "game/hud/GameMenuManager.h"
+#include "game/hud/ReadyPanelScript.h"
 #include "game/scenes/AdditiveSceneManager.h"
+#include "game/services/AdsManager.h"
+#include "game/services/Debuger.h"
+#include "game/services/GoogleAdsUtil.h"
+#include "game/services/MusicScript.h"
 #include "game/services/NativeController.h"
 #include "game/services/SoundEffects.h"
 #include "game/vehicle/Vehicles.h"
 #include "game/vehicle/Wheels.h"
 
+#include "platform/machine/AppLifecycle.h"
+
 namespace game {
 
 void resetProcessState() {
+    engine::AppLifecycle::reset();
     Registry::reset();
     GameSettings::reset();
     InputManager::reset();
@@ -28,11 +39,20 @@ void resetProcessState() {
     MainMenuManager::resetForTests();
     NativeController::firstObject = true;
     AdditiveSceneManager::worldSceneName.clear();
+    ReadyPanelScript::canCount = false;
+    Joystick::inputVector = engine::Vec2(0.0f);
+    FixedTouchField::TouchDist = engine::Vec2(0.0f);
+    Debuger::text.clear();
+    AdsManager::resetForTests();
+    GoogleAdsUtil::instance.reset();
+    GoogleAdsUtil::showAfterLoading = false;
     // Scene components clear their class-wide instance when destroyed; a test
     // that ends its engine has destroyed them.
     GameScript::instance = nullptr;
     SoundEffects::instance = nullptr;
     AdditiveSceneManager::instance = nullptr;
+    GameMenuManager::instance = nullptr;
+    MusicScript::instance = nullptr;
 }
 
 }  // namespace game

@@ -1,5 +1,11 @@
 #include "game/driving/InputManager.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "game/core/GameSettings.h"
+#include "game/driving/SteeringWheel.h"
+
 namespace game {
 
 InputManager::Touches& InputManager::touches() {
@@ -72,5 +78,22 @@ void InputManager::reset() {
 }
 
 size_t InputManager::registeredCount() { return touches().size(); }
+
+float InputManager::tiltSteering(float gyroRoll) {
+    const float s = std::fabs(gyroRoll) > 25.0f ? gyroRoll / -42.0f : gyroRoll / -75.0f;
+    return std::clamp(s, -1.0f, 1.0f);
+}
+
+void InputManager::start() { frontLights = false; }
+
+void InputManager::update() {
+    using Type = GameSettings::controlType;
+    const Type type = GameSettings::getControlType();
+    SteeringWheel* wheel = steeringWheel.get();
+    if (type == Type::SWheel && wheel && !wheel->wheeling()) wheel->setAngle(0.0f);
+    mRoll = left;
+    if (engine::Input::hasRollInput() && type == Type::Gyro) mRoll = tiltSteering(getGyroRoll());
+    if (type == Type::LRButtons || type == Type::Gyro) roll = mRoll;
+}
 
 }  // namespace game

@@ -5,6 +5,12 @@
 // Also the shared driving requests (forward, left, handBrake, frontLights)
 // and the steering value roll, −1…1.
 //
+// As a component of the driving scene it makes the steering value each
+// frame from the selected control type: the left/right buttons (left), the
+// device's tilt (two slopes with a step at 25°), or the on-screen steering
+// wheel, which writes roll itself and is put back to its centre whenever no
+// finger holds it.
+//
 // Keys are compared exactly. Polling an existing or absent name allocates nothing.
 #pragma once
 
@@ -21,6 +27,8 @@
 #include "platform/scene/SceneObject.h"
 
 namespace game {
+
+class SteeringWheel;
 
 class InputManager : public engine::Component {
 public:
@@ -63,6 +71,17 @@ public:
     // Empties the registry and the requests, as a process start does; for tests.
     static void reset();
     static size_t registeredCount();
+
+    // The tilt steering for a device roll g (degrees, −180…180): g ÷ −42 beyond
+    // 25° either way, g ÷ −75 within, clamped to −1…1.
+    static float tiltSteering(float gyroRoll);
+
+    // --- the component ---
+    float mRoll = 0.0f;  // [-1, 1] the steering value made this frame
+    engine::Ref<SteeringWheel> steeringWheel;
+
+    void start() override;
+    void update() override;
 
 private:
     struct Hash {

@@ -1,9 +1,13 @@
 #include "game/scenes/AdditiveSceneManager.h"
 
+#include <memory>
+
 #include "game/core/GameManager.h"
 #include "game/core/GameScript.h"
 #include "game/core/PlayerModel.h"
 #include "game/core/Registry.h"
+#include "game/hud/GameMenuManager.h"
+#include "game/hud/ReadyPanelScript.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
@@ -17,6 +21,8 @@ void AdditiveSceneManager::start() {
 
 void AdditiveSceneManager::onDestroy() {
     if (instance == this) instance = nullptr;
+    // A gate transfer leaves currentSceneName alone: the pose goes under the
+    // world the driving scene started with.
     PlayerModel& player = PlayerModel::instance();
     const std::string& world = GameManager::instance().currentSceneName;
     player.setPosition(world, Registry::vehicleCurrentPosition);
@@ -32,13 +38,14 @@ engine::Routine AdditiveSceneManager::waitForGame() {
 }
 
 engine::Routine AdditiveSceneManager::LoadSceneAsync(std::string scene) {
-    if (!engine::SceneRegistry::has(scene)) {
-        engine::Log::warningf("the world \"{}\" is not part of the game", scene);
+    co_await engine::WaitUntil{[] { return GameMenuManager::instance != nullptr; }};
+    if (const auto load = engine::scenes().loadSceneAsync(scene, engine::LoadMode::Additive); load->failed()) {
+        engine::Log::errorf("the driving scene cannot stream in its world \"{}\" ({})", scene, load->error());
         co_return;
     }
-    engine::scenes().loadSceneAsync(scene, engine::LoadMode::Additive);
     co_await engine::WaitUntil{[] { return engine::scenes().isLoaded(worldSceneName); }};
     engine::scenes().setActiveScene(engine::scenes().getSceneByName(worldSceneName));
+    ReadyPanelScript::canCount = true;
 }
 
 }  // namespace game

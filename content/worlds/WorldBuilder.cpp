@@ -1,0 +1,353 @@
+#include "content/worlds/WorldBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+
+#include "content/Layers.h"
+#include "game/core/CheckpointBornPositionScript.h"
+#include "game/scenes/AdditiveSceneLoader.h"
+#include "game/world/GiveBonusesScript.h"
+#include "game/world/StartPosition.h"
+#include "game/world/WaterScript.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/Engine.h"
+
+namespace content::worlds {
+
+namespace {
+
+engine::Quat yawRotation(float heading) { return engine::eulerDegrees(0.0f, heading, 0.0f); }
+
+engine::MeshRenderer& draw(SceneObject& o, MeshRef mesh, engine::MaterialRef material, bool shadows = true) {
+    auto& r = o.addComponent<engine::MeshRenderer>();
+    r.mesh = std::move(mesh);
+    r.setSharedMaterial(std::move(material));
+    r.castShadows = shadows;
+    return r;
+}
+
+// A flat ring on the ground, the marker drawn where a spawn point or job position is.
+MeshRef ringMesh(float inner, float outer, Color color, const std::string& name) {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = name;
+    constexpr int kSides = 24;
+    for (int i = 0; i < kSides; ++i) {
+        const float a0 = 2.0f * 3.14159265f * i / kSides, a1 = 2.0f * 3.14159265f * (i + 1) / kSides;
+        const auto at = [](float r, float a) { return Vec3(r * std::sin(a), 0.0f, r * std::cos(a)); };
+        const auto base = static_cast<std::uint32_t>(mesh->vertices.size());
+        for (const Vec3& p : {at(inner, a0), at(outer, a0), at(outer, a1), at(inner, a1)}) {
+            engine::Vertex v;
+            v.position = p;
+            v.color = color;
+            mesh->vertices.push_back(v);
+        }
+        mesh->indices.insert(mesh->indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    return mesh;
+}
+
+engine::MaterialRef propMaterial(const char* name) {
+    static std::map<std::string, engine::MaterialRef, std::less<>> cache;
+    auto& m = cache[name];
+    if (!m) {
+        m = engine::makeMaterial(name, Color::rgba8(255, 255, 255));
+        m->smoothness = 0.15f;
+    }
+    return m;
+}
+
+}  // namespace
+
+WorldBuilder::WorldBuilder(engine::Scene& scene, std::string rootName, Vec3 origin, std::uint64_t seed)
+    : m_scene(scene), m_root(scene.createObject(std::move(rootName))), m_dice(seed) {
+    m_root.setLocalPosition(origin);
+}
+
+WorldBuilder::~WorldBuilder() = default;
+
+SceneObject& WorldBuilder::object(std::string name, Vec3 p, float heading) {
+    SceneObject& o = m_scene.createObject(std::move(name), &m_root);
+    o.setLocalPosition(p);
+    o.setLocalRotation(yawRotation(heading));
+    return o;
+}
+
+SceneObject& WorldBuilder::terrain(const Landscape& land, const TerrainPaint& paint) {
+    SceneObject& t = object("Terrain", land.fieldOrigin());
+    t.setLayer(kLayerGround);
+    auto& collider = t.addComponent<engine::TerrainCollider>();
+    collider.heightField = land.field();
+    auto material = engine::makeMaterial(m_root.name() + "Ground", Color::rgba8(255, 255, 255), engine::Material::Shading::Terrain);
+    material->smoothness = 0.1f;
+    draw(t, terrainMesh(land, paint, m_root.name() + "Terrain"), material, false);
+    return t;
+}
+
+SceneObject& WorldBuilder::roads(const Landscape& land, const RoadLook& look) {
+    SceneObject& r = object("Roads", Vec3(0.0f));
+    auto material = engine::makeMaterial("Road", Color::rgba8(255, 255, 255));
+    material->smoothness = 0.35f;
+    draw(r, roadsMesh(land, look, m_root.name() + "Roads"), material, false);
+    return r;
+}
+
+SceneObject& WorldBuilder::water(std::string name, Vec2 centre, Vec2 half, float level, float depth, Vec2 surfaceHalf,
+                                 Color color) {
+    // The object at the surface: the car counts as under water once its roof is below it.
+    SceneObject& w = object(std::move(name), {centre.x, level, centre.y});
+    w.setLayer(kLayerWater);
+    auto& volume = w.addComponent<engine::BoxCollider>();
+    volume.isTrigger = true;
+    volume.size = {half.x * 2.0f, depth, half.y * 2.0f};
+    volume.center = {0.0f, -depth * 0.5f, 0.0f};
+    w.addComponent<game::WaterScript>();
+    SceneObject& surface = m_scene.createObject("Surface", &w);
+    surface.setLayer(kLayerWater);
+    auto material = engine::makeMaterial(w.name() + "Water", color, engine::Material::Shading::Water);
+    material->smoothness = 0.9f;
+    draw(surface, waterMesh(surfaceHalf.x, surfaceHalf.y, w.name() + "Surface"), material, false);
+    return w;
+}
+
+SceneObject& WorldBuilder::ramp(std::string name, Vec3 lowEdge, float heading, float width, float length, float lipHeight) {
+    SceneObject& r = object(std::move(name), lowEdge, heading);
+    r.setLayer(kLayerGround);
+    MeshRef mesh = rampMesh(width, length, lipHeight, 0.5f, Color::rgba8(230, 120, 30), Color::rgba8(240, 236, 225),
+                            r.name() + "Mesh");
+    auto& collider = r.addComponent<engine::MeshCollider>();
+    collider.mesh = mesh;
+    collider.convex = true;
+    draw(r, mesh, propMaterial("RampPaint"));
+    return r;
+}
+
+SceneObject& WorldBuilder::solid(std::string name, Vec3 centre, float heading, Vec3 size) {
+    if (!m_props) m_props = &object("Props", Vec3(0.0f));
+    SceneObject& s = m_scene.createObject(std::move(name), m_props);
+    s.setLayer(kLayerGround);
+    s.setLocalPosition(centre);
+    s.setLocalRotation(yawRotation(heading));
+    s.addComponent<engine::BoxCollider>().size = size;
+    return s;
+}
+
+void WorldBuilder::tree(Vec3 base, float heading, float height, int kind) {
+    const Mat4 place = placeAt(base, heading);
+    switch (kind) {
+        case 0:
+            addConifer(m_trees, place, height, Color::rgba8(46, 96, 52), Color::rgba8(96, 70, 48));
+            break;
+        case 1: {
+            const float tint = m_dice.uniform(0.85f, 1.1f);
+            addBroadleaf(m_trees, place, height, Color{0.30f * tint, 0.52f * tint, 0.22f, 1.0f}, Color::rgba8(104, 80, 56));
+            break;
+        }
+        case 2: addPalm(m_trees, place, height, Color::rgba8(74, 130, 58), Color::rgba8(150, 120, 84)); break;
+        default: addCactus(m_trees, place, height, Color::rgba8(78, 128, 70)); break;
+    }
+    solid("Tree", base + Vec3(0.0f, 1.5f, 0.0f), heading, {0.6f, 3.0f, 0.6f});
+}
+
+void WorldBuilder::rock(Vec3 base, float heading, Vec3 size, Color color) {
+    addRock(m_rocks, placeAt(base, heading), size, m_dice, color);
+    solid("Rock", base + Vec3(0.0f, size.y * 0.35f, 0.0f), heading, {size.x * 0.8f, size.y * 0.8f, size.z * 0.8f});
+}
+
+void WorldBuilder::house(Vec3 base, float heading, float width, float depth, float height, Color walls, Color roof) {
+    addHouse(m_houses, placeAt(base, heading), width, depth, height, walls, roof);
+    solid("House", base + Vec3(0.0f, height * 0.5f, 0.0f), heading, {width, height, depth});
+}
+
+void WorldBuilder::yardHouses(const Landscape& land, const Yard& yard, float width, float depth, float height, Color walls,
+                              Color roof) {
+    const float radius = std::hypot(width, depth) * 0.5f;
+    struct Side {
+        Vec2 along, out;  // in the yard's frame: the row's direction and the way out of the yard
+        float turn;       // (degrees) of the houses' fronts from the yard's heading
+    };
+    const Side sides[] = {{{1, 0}, {0, 1}, 180.0f}, {{1, 0}, {0, -1}, 0.0f}, {{0, 1}, {1, 0}, -90.0f}, {{0, 1}, {-1, 0}, 90.0f}};
+    for (const Side& side : sides) {
+        const float reach = glm::dot(glm::abs(side.out), yard.halfSize) + depth * 0.5f + 4.0f;
+        const float spread = glm::dot(glm::abs(side.along), yard.halfSize) * 0.5f;
+        Vec2 spots[2];
+        bool clear = true;
+        for (int i = 0; i < 2; ++i) {
+            spots[i] = yardPoint(yard, side.out * reach + side.along * (i == 0 ? -spread : spread));
+            clear = clear && std::fabs(spots[i].x) < land.half() - radius && std::fabs(spots[i].y) < land.half() - radius &&
+                    land.distanceToPaved(spots[i]) > radius + 1.0f;
+            for (const Clearing& c : m_clearings) clear = clear && glm::length(spots[i] - c.centre) > c.radius + radius;
+        }
+        if (!clear) continue;
+        for (const Vec2& p : spots) house({p.x, land.height(p.x, p.y), p.y}, yard.yaw + side.turn, width, depth, height, walls, roof);
+        return;
+    }
+}
+
+bool WorldBuilder::clearForProp(const Landscape& land, Vec2 p, float radius, float minHeight) const {
+    if (std::fabs(p.x) > land.half() - 4.0f || std::fabs(p.y) > land.half() - 4.0f) return false;
+    if (land.height(p.x, p.y) < minHeight || land.slope(p.x, p.y) > 28.0f) return false;
+    for (const Clearing& c : m_clearings) {
+        if (glm::length(p - c.centre) < c.radius + radius) return false;
+    }
+    // Off the paved surfaces and their shoulders, with room for a car beside the kerb.
+    return land.distanceToPaved(p) > radius + 4.0f;
+}
+
+void WorldBuilder::finishProps() {
+    if (!m_props) m_props = &object("Props", Vec3(0.0f));
+    const auto drawn = [&](engine::Mesh& mesh, const char* name, const char* material) {
+        if (mesh.vertices.empty()) return;
+        SceneObject& o = m_scene.createObject(name, m_props);
+        auto shared = std::make_shared<engine::Mesh>(std::move(mesh));
+        shared->name = m_root.name() + name;
+        shared->recalculateNormals();
+        draw(o, shared, propMaterial(material));
+        mesh = engine::Mesh{};
+    };
+    drawn(m_trees, "Trees", "Foliage");
+    drawn(m_rocks, "Rocks", "Stone");
+    drawn(m_houses, "Houses", "Buildings");
+    drawn(m_arches, "Arches", "Buildings");
+}
+
+SceneObject& WorldBuilder::sun(float pitch, float heading, Color color, float intensity) {
+    SceneObject& s = object("Sun", Vec3(0.0f, 100.0f, 0.0f));
+    s.setLocalRotation(engine::eulerDegrees(pitch, heading, 0.0f));
+    auto& light = s.addComponent<engine::Light>();
+    light.kind = engine::Light::Kind::Directional;
+    light.color = color;
+    light.intensity = intensity;
+    light.castShadows = true;
+    return s;
+}
+
+SceneObject& WorldBuilder::startPosition(Vec3 p, float heading) {
+    SceneObject& s = object("StartPosition", p, heading);
+    s.setTag("StartPosition");
+    s.addComponent<game::StartPosition>();
+    keepClear({p.x, p.z}, 12.0f);
+    return s;
+}
+
+SceneObject& WorldBuilder::repairPoint(std::string name, Vec3 p, float heading) {
+    SceneObject& r = object(std::move(name), p, heading);
+    r.setTag("RepairPoint");
+    SceneObject& mark = m_scene.createObject("Mark", &r);
+    mark.setLocalPosition({0.0f, 0.05f, 0.0f});
+    static const engine::MaterialRef kMarkMaterial =
+        engine::makeMaterial("RepairMark", Color::rgba8(60, 200, 110), engine::Material::Shading::Unlit);
+    draw(mark, ringMesh(2.2f, 2.6f, Color::rgba8(255, 255, 255), "RepairMark"), kMarkMaterial, false);
+    keepClear({p.x, p.z}, 6.0f);
+    return r;
+}
+
+SceneObject& WorldBuilder::jobPosition(std::string name, Vec3 p, float heading, Vec2 size) {
+    SceneObject& j = object(std::move(name), p, heading);
+    j.setTag(game::JobPositionScript::kActiveTag);
+    auto& volume = j.addComponent<engine::BoxCollider>();
+    volume.isTrigger = true;
+    volume.size = {size.x, 4.0f, size.y};
+    volume.center = {0.0f, 2.0f, 0.0f};
+    j.addComponent<game::JobPositionScript>().spawnPoint = p;
+    SceneObject& mark = m_scene.createObject("Mark", &j);
+    mark.setLocalPosition({0.0f, 0.08f, 0.0f});
+    static const engine::MaterialRef kMarkMaterial =
+        engine::makeMaterial("JobMark", Color::rgba8(250, 200, 40, 230), engine::Material::Shading::Unlit);
+    draw(mark, ringMesh(std::min(size.x, size.y) * 0.5f - 0.6f, std::min(size.x, size.y) * 0.5f, Color::rgba8(255, 255, 255),
+                        "JobMark"),
+         kMarkMaterial, false);
+    keepClear({p.x, p.z}, std::max(size.x, size.y));
+    return j;
+}
+
+void WorldBuilder::offerJobs(const std::string& depot, const std::vector<JobOffer>& offers) {
+    SceneObject* at = m_root.find(depot);
+    game::JobPositionScript* script = at ? at->getComponent<game::JobPositionScript>() : nullptr;
+    if (!script) return;
+    for (const JobOffer& offer : offers) {
+        game::JobPositionScript::Job job;
+        job.title = offer.title;
+        job.cost = offer.cost;
+        job.reward = offer.reward;
+        job.item = offer.item;
+        job.itemId = static_cast<std::int32_t>(offer.item);
+        job.destination = m_root.find(offer.destination);
+        job.destinationName = offer.destination;
+        job.hintMessage = offer.hint;
+        script->jobs.push_back(std::move(job));
+    }
+}
+
+SceneObject& WorldBuilder::checkpointSpawn(std::string name, Vec3 p, float heading, bool starter) {
+    SceneObject& c = object(std::move(name), p, heading);
+    auto& spawn = c.addComponent<game::CheckpointBornPositionScript>();
+    spawn.checkpointPrefab = kCheckpointTemplate;
+    spawn.isStarter = starter;
+    // The author's marker, hidden by the spawn point when it starts.
+    static const engine::MaterialRef kMarkMaterial =
+        engine::makeMaterial("SpawnMark", Color::rgba8(120, 200, 255, 160), engine::Material::Shading::Unlit);
+    draw(c, ringMesh(1.0f, 1.4f, Color::rgba8(255, 255, 255), "SpawnMark"), kMarkMaterial, false);
+    return c;
+}
+
+void WorldBuilder::linkCheckpointRing(const std::vector<SceneObject*>& chain) {
+    const size_t n = chain.size();
+    for (size_t i = 0; i < n; ++i) {
+        auto* spawn = chain[i]->getComponent<game::CheckpointBornPositionScript>();
+        if (!spawn || n < 2) continue;
+        spawn->nearPositions.clear();
+        spawn->nearPositions.emplace_back(chain[(i + 1) % n]);
+        if (n > 2) spawn->nearPositions.emplace_back(chain[(i + n - 1) % n]);
+    }
+}
+
+SceneObject& WorldBuilder::bonus(std::string name, Vec3 p, game::Enums::Currency currency, std::int32_t quantity) {
+    SceneObject& holder = object(std::move(name), p);
+    SceneObject* copy = engine::Engine::current().instantiate(
+        currency == game::Enums::Currency::Diamond ? kDiamondBonusTemplate : kMoneyBonusTemplate, &holder);
+    if (copy) {
+        // The template's own amount is replaced by this bonus's.
+        std::vector<game::GiveBonusesScript*> gives;
+        copy->getComponentsInChildren<game::GiveBonusesScript>(gives, true);
+        for (game::GiveBonusesScript* g : gives) {
+            g->bonusType = currency;
+            g->quantity = quantity;
+        }
+    }
+    return holder;
+}
+
+SceneObject& WorldBuilder::gate(std::string name, Vec3 p, float heading, float width, std::string sceneToLoad,
+                                std::vector<std::string> scenesToUnload) {
+    constexpr float kHeight = 5.5f;
+    SceneObject& g = object(std::move(name), p, heading);
+    auto& volume = g.addComponent<engine::BoxCollider>();
+    volume.isTrigger = true;
+    volume.size = {width, kHeight, 2.0f};
+    volume.center = {0.0f, kHeight * 0.5f, 0.0f};
+    auto& loader = g.addComponent<game::AdditiveSceneLoader>();
+    loader.sceneToLoad = std::move(sceneToLoad);
+    loader.scenesToUnload = std::move(scenesToUnload);
+    addArch(m_arches, placeAt(p, heading), width, kHeight, Color::rgba8(70, 80, 96));
+    // The pillars are solid; the opening is the trigger.
+    const float side = width * 0.5f + 0.6f;
+    const float r = glm::radians(heading);
+    const Vec3 across{std::cos(r), 0.0f, -std::sin(r)};
+    solid("Pillar", p + across * side + Vec3(0.0f, kHeight * 0.5f, 0.0f), heading, {1.2f, kHeight, 1.2f});
+    solid("Pillar", p - across * side + Vec3(0.0f, kHeight * 0.5f, 0.0f), heading, {1.2f, kHeight, 1.2f});
+    // A glowing veil in the opening.
+    SceneObject& veil = m_scene.createObject("Veil", &g);
+    veil.setLocalPosition({0.0f, kHeight * 0.5f, 0.0f});
+    veil.setLocalRotation(engine::eulerDegrees(90.0f, 0.0f, 0.0f));
+    auto material = engine::makeMaterial("GateVeil", Color::rgba8(120, 210, 255, 110), engine::Material::Shading::Unlit);
+    material->doubleSided = true;
+    draw(veil, waterMesh(width * 0.5f, kHeight * 0.5f, "GateVeil"), material, false);
+    keepClear({p.x, p.z}, 10.0f);
+    return g;
+}
+
+}  // namespace content::worlds

@@ -1,0 +1,110 @@
+// Puts a world's pieces into its scene: one root object at the world's
+// origin (worlds lie side by side, so that two of them loaded together
+// during a gate transfer never overlap), and under it the terrain, roads,
+// water volumes, ramps, props, the sun and the game's markers: the start
+// position, repair points, job positions, checkpoint spawn points, bonuses
+// and gates. Positions given here are the world's own (see Landscape.h).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "content/worlds/Landscape.h"
+#include "content/worlds/Noise.h"
+#include "content/worlds/WorldMeshes.h"
+#include "game/core/Enums.h"
+#include "game/core/JobPositionScript.h"
+#include "platform/render/Material.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+
+namespace content::worlds {
+
+using engine::SceneObject;
+
+// The resource paths of the marker templates the worlds use.
+inline constexpr const char* kCheckpointTemplate = "Markers/Checkpoint";
+inline constexpr const char* kDiamondBonusTemplate = "Markers/DiamondBonus";
+inline constexpr const char* kMoneyBonusTemplate = "Markers/MoneyBonus";
+
+// A job offered at a depot, before the depots exist as objects.
+struct JobOffer {
+    std::string title;
+    std::int32_t cost = 0;
+    std::int32_t reward = 0;
+    std::string destination;  // name of the depot to deliver to
+    game::ItemType item = game::ItemType::Wood;
+    std::string hint;
+};
+
+class WorldBuilder {
+public:
+    WorldBuilder(engine::Scene& scene, std::string rootName, Vec3 origin, std::uint64_t seed);
+    ~WorldBuilder();
+    WorldBuilder(const WorldBuilder&) = delete;
+    WorldBuilder& operator=(const WorldBuilder&) = delete;
+
+    SceneObject& root() { return m_root; }
+    Dice& dice() { return m_dice; }
+    // A new object under the root at p, turned heading degrees.
+    SceneObject& object(std::string name, Vec3 p, float heading = 0.0f);
+
+    // --- ground ---
+    SceneObject& terrain(const Landscape& land, const TerrainPaint& paint);
+    SceneObject& roads(const Landscape& land, const RoadLook& look = {});
+    // A water volume on the "Water" layer: its object at the surface
+    // (level, metres), the trigger reaching depth metres down over the
+    // rectangle, and a drawn surface of surfaceHalf (larger, for a sea's horizon).
+    SceneObject& water(std::string name, Vec2 centre, Vec2 half, float level, float depth, Vec2 surfaceHalf, Color color);
+    // A kicker ramp standing on the ground at lowEdge, running along heading.
+    SceneObject& ramp(std::string name, Vec3 lowEdge, float heading, float width, float length, float lipHeight);
+
+    // --- props: drawn from merged meshes, each with a solid box ---
+    void tree(Vec3 base, float heading, float height, int kind);  // 0 conifer, 1 broadleaf, 2 palm, 3 cactus
+    void rock(Vec3 base, float heading, Vec3 size, Color color);
+    void house(Vec3 base, float heading, float width, float depth, float height, Color walls, Color roof);
+    // Two houses beside a yard, facing it, on the first of its sides (behind,
+    // in front, right, left) where both stand clear of every paved surface;
+    // none when no side has room.
+    void yardHouses(const Landscape& land, const Yard& yard, float width, float depth, float height, Color walls, Color roof);
+    // Where a prop of radius (m) may stand: off every paved surface and its
+    // shoulder, on ground above minHeight, not too steep, not on a marker.
+    bool clearForProp(const Landscape& land, Vec2 p, float radius, float minHeight) const;
+    // Keeps props away from a spot (a marker, a ramp's landing).
+    void keepClear(Vec2 p, float radius) { m_clearings.push_back({p, radius}); }
+    // Makes the props' renderers; call once, after the last prop.
+    void finishProps();
+
+    // --- the game's markers ---
+    SceneObject& sun(float pitch, float heading, Color color, float intensity);
+    SceneObject& startPosition(Vec3 p, float heading);
+    SceneObject& repairPoint(std::string name, Vec3 p, float heading);
+    SceneObject& jobPosition(std::string name, Vec3 p, float heading, Vec2 size);
+    // Fills the depots' job lists once every depot exists (destinations by name).
+    void offerJobs(const std::string& depot, const std::vector<JobOffer>& jobs);
+    SceneObject& checkpointSpawn(std::string name, Vec3 p, float heading, bool starter);
+    // Each spawn point's neighbours: the ones before and after it in the chain (a ring).
+    void linkCheckpointRing(const std::vector<SceneObject*>& chain);
+    // A bonus to drive through, floating at p.
+    SceneObject& bonus(std::string name, Vec3 p, game::Enums::Currency currency, std::int32_t quantity);
+    // A gate: the arch across the road and the trigger that streams the next world in.
+    SceneObject& gate(std::string name, Vec3 p, float heading, float width, std::string sceneToLoad,
+                      std::vector<std::string> scenesToUnload);
+
+private:
+    struct Clearing {
+        Vec2 centre;
+        float radius;
+    };
+    SceneObject& solid(std::string name, Vec3 centre, float heading, Vec3 size);
+
+    engine::Scene& m_scene;
+    SceneObject& m_root;
+    Dice m_dice;
+    engine::Mesh m_trees, m_rocks, m_houses, m_arches;
+    std::vector<Clearing> m_clearings;
+    SceneObject* m_props = nullptr;
+};
+
+}  // namespace content::worlds

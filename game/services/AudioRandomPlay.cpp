@@ -1,0 +1,21 @@
+#include "game/services/AudioRandomPlay.h"
+
+#include "platform/math/Random.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/scene/SceneObject.h"
+
+namespace game {
+
+void AudioRandomPlay::onCreate() {
+    _audioSource = object().getComponent<engine::AudioSource>();
+    if (_audioSource) _audioSource->setVolume(engine::Prefs::getFloat("game_sound", 0.3f));
+}
+
+void AudioRandomPlay::start() {
+    if (!_audioSource || _audioClip.empty()) return;
+    const int i = engine::Random::range(0, static_cast<int>(_audioClip.size()));
+    _audioSource->clip = _audioClip[static_cast<size_t>(i)];
+    _audioSource->play();
+}
+
+}  // namespace game

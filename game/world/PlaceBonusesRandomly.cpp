@@ -1,0 +1,49 @@
+#include "game/world/PlaceBonusesRandomly.h"
+
+#include "platform/log/Log.h"
+#include "platform/math/Random.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
+
+namespace game {
+
+void PlaceBonusesRandomly::start() { instantiateRandomPosition(); }
+
+void PlaceBonusesRandomly::instantiateRandomPosition() {
+    const engine::TerrainCollider* ground = terrain ? terrain.get() : engine::TerrainCollider::active();
+    if (!ground || !ground->heightField) {
+        engine::Log::warningf("\"{}\" has no terrain to scatter bonuses on", object().name());
+        return;
+    }
+    const engine::Vec3 size = ground->size();
+    const engine::Vec3 position = ground->position();
+    terrainWidth = static_cast<std::int32_t>(size.x);
+    terrainLength = static_cast<std::int32_t>(size.z);
+    terrainPosX = static_cast<std::int32_t>(position.x);
+    terrainPosZ = static_cast<std::int32_t>(position.z);
+    percentCapacityDiamond = numberOfObjects * 30 / 100;
+
+    // In this component's own world scene, so the bonuses go with the world.
+    engine::Scene& scene = *object().scene();
+    engine::SceneObject& holder = scene.createObject("BonusesHolder");
+    bonusesParent = &holder;
+    engine::Engine& eng = engine::Engine::current();
+    for (std::int32_t i = 0; i < numberOfObjects; ++i) {
+        const int x = engine::Random::range(terrainPosX, terrainPosX + terrainWidth);
+        const int z = engine::Random::range(terrainPosZ, terrainPosZ + terrainLength);
+        // The height of the terrain whose extent was used, which need not be
+        // the first terrain loaded when worlds stream in beside each other.
+        const float h = ground->sampleHeight(static_cast<float>(x), static_cast<float>(z));
+        // A world given one template uses it for every bonus.
+        const std::string& first = bonuses[0].empty() ? bonuses[1] : bonuses[0];
+        const std::string& second = bonuses[1].empty() ? bonuses[0] : bonuses[1];
+        const std::string& path = i <= percentCapacityDiamond ? first : second;
+        if (path.empty()) continue;
+        engine::SceneObject* copy = eng.instantiate(path, &holder);
+        if (!copy) continue;
+        copy->setWorldPose({static_cast<float>(x), h + 3.0f, static_cast<float>(z)}, engine::identityQuat());
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,43 @@
+// Scatters currency bonuses over a world's terrain when it starts: a number
+// of copies of two bonus templates (the first for about 30 % of them, the
+// second for the rest) at uniformly random whole-metre points of the
+// terrain, 3 m above the ground, under a new "BonusesHolder" object. The
+// points come from the engine's random stream, so a run with the same seed
+// scatters them the same way.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/SceneObject.h"
+
+namespace engine {
+class TerrainCollider;
+}
+
+namespace game {
+
+class PlaceBonusesRandomly : public engine::Component {
+public:
+    // Scene settings.
+    engine::Ref<engine::TerrainCollider> terrain;  // empty: the running world's terrain
+    std::int32_t numberOfObjects = 0;
+    std::array<std::string, 2> bonuses;            // resource paths of the two bonus templates
+
+    // Derived at start.
+    std::int32_t terrainWidth = 0;   // (m)
+    std::int32_t terrainLength = 0;  // (m)
+    std::int32_t terrainPosX = 0;    // (m)
+    std::int32_t terrainPosZ = 0;    // (m)
+    std::int32_t percentCapacityDiamond = 0;  // the last index that takes the first template
+    engine::Ref<engine::SceneObject> bonusesParent;
+
+    void instantiateRandomPosition();
+
+    void start() override;
+};
+
+}  // namespace game

@@ -1,0 +1,104 @@
+// Scripted runs of the world streaming: the first start streams "demo" in
+// beside the driving scene; the car driven into the gate at the north end of
+// the island comes out in "desert", and the desert's gate takes it back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "ScenarioRun.h"
+
+namespace scenario {
+namespace {
+
+using apptest::countEvents;
+using apptest::eventsOf;
+
+// "load demo", "active demo", … in trace order.
+std::vector<std::string> sceneEvents(const Trace& trace) {
+    std::vector<std::string> out;
+    for (const nlohmann::json& e : eventsOf(trace, "scene"))
+        out.push_back(e["action"].get<std::string>() + " " + e["name"].get<std::string>());
+    return out;
+}
+
+std::vector<std::string> logLines(const Trace& trace) {
+    std::vector<std::string> out;
+    for (const nlohmann::json& e : eventsOf(trace, "log")) out.push_back(e["text"].get<std::string>());
+    return out;
+}
+
+// Whether the expected lines come in this order (others may come between).
+bool inOrder(const std::vector<std::string>& lines, const std::vector<std::string>& expected) {
+    auto at = lines.begin();
+    for (const std::string& want : expected) {
+        at = std::find(at, lines.end(), want);
+        if (at == lines.end()) return false;
+        ++at;
+    }
+    return true;
+}
+
+double horizontalDistance(const std::vector<double>& a, double x, double z) { return std::hypot(a[0] - x, a[2] - z); }
+
+TEST_F(ScenarioTest, FirstStartStreamsInDemoBesideTheDrivingScene) {
+    const Trace trace = play("at 7.0 probe\n", 8);
+    EXPECT_TRUE(inOrder(sceneEvents(trace), {"load game", "active game", "load demo", "active demo"}));
+    // The car stands on the island's start position, on the Avenue 40 m south of the crossroads.
+    const std::vector<nlohmann::json> probes = eventsOf(trace, "probe");
+    ASSERT_EQ(probes.size(), 1u);
+    EXPECT_LT(horizontalDistance(probes[0]["pos"], 0.0, -40.0), 1.0) << probes[0].dump();
+    EXPECT_EQ(probes[0]["grounded"], 4);
+    EXPECT_GE(timeOf(trace, "phase", "phase", "Playing"), 0.0);
+    EXPECT_EQ(dumpPrefs(path("data"))["_firstRace_"]["value"], 0);
+}
+
+TEST_F(ScenarioTest, AGateTakesTheCarToTheDesertAndTheDesertsGateBack) {
+    // Driven into the island's gate from the repair point before it; then put into the desert's.
+    const Trace trace = play(
+        "at 4.0 goto RepairPoint_Gate\n"
+        "at 4.5 hold \"Gas Pedal\" 6\n"
+        "at 11.0 probe\n"
+        "at 12.0 goto Gate_ToDemo\n"
+        "at 13.5 probe\n",
+        14, quickStart("demo"));
+    EXPECT_TRUE(inOrder(sceneEvents(trace), {"load demo", "active demo", "load desert", "active desert", "unload demo",
+                                             "load demo", "active demo", "unload desert"}));
+    const std::vector<std::string> transfer{"First Gate",
+                                            "Ontrigger Start Transfer",
+                                            "<color=green>new scene loaded</color>",
+                                            "<color=green>start position found</color>",
+                                            "<color=green>start position found</color>2",
+                                            "<color=green>old scene unloaded</color>",
+                                            "<color=green>transfer done</color>"};
+    std::vector<std::string> twice = transfer;
+    twice.insert(twice.end(), transfer.begin(), transfer.end());
+    EXPECT_TRUE(inOrder(logLines(trace), twice));
+    EXPECT_EQ(countEvents(trace, "log", "text", "Ontrigger Start Transfer"), 2);
+    EXPECT_EQ(countEvents(trace, "log", "text", "Please add scene names to unload"), 0);
+
+    // Each transfer pauses game time and lets it run again; it ends running.
+    const std::vector<nlohmann::json> scales = eventsOf(trace, "timescale");
+    ASSERT_GE(scales.size(), 6u);  // the countdown's pause and release, then two per transfer
+    EXPECT_EQ(scales.back()["value"], 1.0);
+
+    // In the desert: by its camp, driven on a little; back on the island: at its start.
+    const std::vector<nlohmann::json> probes = eventsOf(trace, "probe");
+    ASSERT_EQ(probes.size(), 2u);
+    const std::vector<double> inDesert = probes[0]["pos"], home = probes[1]["pos"];
+    EXPECT_NEAR(inDesert[0], 2000.0, 15.0) << probes[0].dump();
+    EXPECT_GT(inDesert[2], -180.0);
+    EXPECT_LT(inDesert[2], -60.0);
+    EXPECT_LT(horizontalDistance(home, 0.0, -40.0), 1.0) << probes[1].dump();
+
+    // The run began in "demo": its end stores the car's pose under that world only.
+    const nlohmann::json prefs = dumpPrefs(path("data"));
+    ASSERT_TRUE(prefs.contains("demopos_x"));
+    EXPECT_NEAR(prefs["demopos_z"]["value"].get<double>(), home[2], 1.0);
+    EXPECT_FALSE(prefs.contains("desertpos_x"));
+}
+
+}  // namespace
+}  // namespace scenario

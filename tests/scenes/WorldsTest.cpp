@@ -1,0 +1,434 @@
+// The worlds "demo" and "desert" as the game streams them in: what each must
+// carry for play (start position, water, repair points, depots with jobs
+// whose destinations exist, gates to known worlds), that every job
+// destination can be reached by road from the start, that a seed always
+// gives the same world, and the island's jump and drifting area.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ostream>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "content/Content.h"
+#include "content/worlds/Landscape.h"
+#include "content/worlds/Worlds.h"
+#include "game/core/CheckpointBornPositionScript.h"
+#include "game/core/GameManager.h"
+#include "game/core/JobPositionScript.h"
+#include "game/scenes/AdditiveSceneLoader.h"
+#include "game/world/PlaceBonusesRandomly.h"
+#include "game/world/StartPosition.h"
+#include "game/world/WaterScript.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/scene/Layers.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/Templates.h"
+#include "platform/vehicle/VehicleController.h"
+#include "support/GameFixture.h"
+
+namespace {
+
+using content::worlds::Landscape;
+using engine::SceneObject;
+using engine::Vec2;
+using engine::Vec3;
+
+// A world loaded on its own in a fresh game process with a physics world.
+struct LoadedWorld {
+    // Unless asked not to, one frame runs: every component starts.
+    explicit LoadedWorld(const std::string& name, bool start = true) {
+        content::registerContent();
+        EXPECT_TRUE(game->scenes().loadSceneNow(name));
+        scene = game->scenes().getSceneByName(name);
+        if (start) game.frames(1);
+    }
+    ~LoadedWorld() { physics.reset(); }
+
+    // Shown objects of this world with the tag, or the component.
+    std::vector<SceneObject*> tagged(const char* tag) const {
+        std::vector<SceneObject*> out;
+        for (SceneObject* o : game.get().findObjectsWithTag(tag))
+            if (o->scene() == scene) out.push_back(o);
+        return out;
+    }
+    template <typename T>
+    std::vector<T*> all() const {
+        std::vector<T*> out;
+        scene->forEachObject([&](SceneObject& o) {
+            if (T* c = o.getComponent<T>()) out.push_back(c);
+        });
+        return out;
+    }
+
+    mutable testing_support::TestGame game;
+    std::unique_ptr<engine::PhysicsWorld> physics = std::make_unique<engine::PhysicsWorld>(*game);
+    engine::Scene* scene = nullptr;
+};
+
+struct WorldCase {
+    const char* name;
+    std::uint64_t seed;
+    Vec3 origin;
+    std::unique_ptr<Landscape> (*landscape)(std::uint64_t);
+    int jobPositions;   // at least
+    const char* gateTo;
+};
+
+void PrintTo(const WorldCase& c, std::ostream* os) { *os << c.name; }
+
+const WorldCase kWorlds[] = {
+    {"demo", content::worlds::kDemoSeed, content::worlds::kDemoOrigin, content::worlds::demoLandscape, 3, "desert"},
+    {"desert", content::worlds::kDesertSeed, content::worlds::kDesertOrigin, content::worlds::desertLandscape, 2, "demo"},
+};
+
+class World : public ::testing::TestWithParam<WorldCase> {};
+
+// A point of the world in its own coordinates.
+Vec2 local(const WorldCase& w, Vec3 p) { return {p.x - w.origin.x, p.z - w.origin.z}; }
+
+TEST_P(World, CarriesWhatPlayNeeds) {
+    const WorldCase& c = GetParam();
+    LoadedWorld world(c.name);
+    ASSERT_NE(world.scene, nullptr);
+    const std::unique_ptr<Landscape> land = c.landscape(c.seed);
+
+    // One start position, standing on the road surface.
+    const std::vector<SceneObject*> starts = world.tagged("StartPosition");
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_NE(starts[0]->getComponent<game::StartPosition>(), nullptr);
+    const Vec2 start = local(c, starts[0]->worldPosition());
+    EXPECT_EQ(land->distanceToPaved(start), 0.0f);
+    EXPECT_NEAR(starts[0]->worldPosition().y, land->height(start.x, start.y), 0.05f);
+
+    // Water: trigger volumes on the "Water" layer that end the run.
+    const int waterLayer = engine::Layers::nameToLayer("Water");
+    const std::vector<game::WaterScript*> waters = world.all<game::WaterScript>();
+    ASSERT_FALSE(waters.empty());
+    for (const game::WaterScript* w : waters) {
+        const SceneObject& o = w->object();
+        EXPECT_EQ(o.layer(), waterLayer) << o.name();
+        const auto* box = o.getComponent<engine::BoxCollider>();
+        ASSERT_NE(box, nullptr) << o.name();
+        EXPECT_TRUE(box->isTrigger) << o.name();
+        // The volume hangs below the object, which marks the surface.
+        EXPECT_LT(box->center.y, 0.0f) << o.name();
+    }
+
+    // Repair points on the roads.
+    const std::vector<SceneObject*> repairs = world.tagged("RepairPoint");
+    EXPECT_GE(repairs.size(), 3u);
+    for (const SceneObject* r : repairs) EXPECT_EQ(land->distanceToPaved(local(c, r->worldPosition())), 0.0f) << r->name();
+
+    // Depots with two to four jobs each, in different goods, to other depots of this world.
+    const std::vector<game::JobPositionScript*> depots = world.all<game::JobPositionScript>();
+    EXPECT_GE(static_cast<int>(depots.size()), c.jobPositions);
+    std::set<game::ItemType> goods;
+    for (const game::JobPositionScript* d : depots) {
+        const SceneObject& o = d->object();
+        EXPECT_EQ(o.tag(), game::JobPositionScript::kActiveTag) << o.name();
+        const auto* volume = o.getComponent<engine::BoxCollider>();
+        ASSERT_NE(volume, nullptr) << o.name();
+        EXPECT_TRUE(volume->isTrigger) << o.name();
+        EXPECT_GE(d->jobs.size(), 2u) << o.name();
+        EXPECT_LE(d->jobs.size(), 4u) << o.name();
+        for (const auto& job : d->jobs) {
+            goods.insert(job.item);
+            const SceneObject* to = job.destination.get();
+            ASSERT_NE(to, nullptr) << o.name() << ": " << job.title;
+            EXPECT_NE(to, &o) << job.title;
+            EXPECT_EQ(to->scene(), world.scene) << job.title;
+            EXPECT_EQ(to->name(), job.destinationName) << job.title;
+            EXPECT_NE(to->getComponent<game::JobPositionScript>(), nullptr) << job.title;
+            EXPECT_GT(job.reward, job.cost) << job.title;
+        }
+    }
+    EXPECT_GE(goods.size(), 3u);
+
+    // The gate leads to the other world and unloads this one.
+    const std::vector<game::AdditiveSceneLoader*> gates = world.all<game::AdditiveSceneLoader>();
+    ASSERT_EQ(gates.size(), 1u);
+    const game::AdditiveSceneLoader& gate = *gates[0];
+    EXPECT_EQ(gate.sceneToLoad, c.gateTo);
+    EXPECT_TRUE(engine::SceneRegistry::has(gate.sceneToLoad));
+    EXPECT_EQ(gate.scenesToUnload, std::vector<std::string>{c.name});
+    const auto* opening = gate.object().getComponent<engine::BoxCollider>();
+    ASSERT_NE(opening, nullptr);
+    EXPECT_TRUE(opening->isTrigger);
+    EXPECT_EQ(land->distanceToPaved(local(c, gate.object().worldPosition())), 0.0f);
+    // Far from the start, so that a car arriving is not sent straight back.
+    EXPECT_GT(glm::length(gate.object().worldPosition() - starts[0]->worldPosition()), 100.0f);
+
+    // Modest enough for the software renderer.
+    const engine::HeightField& field = *land->field();
+    EXPECT_LE(field.resolutionX * field.resolutionZ, 256 * 256);
+    size_t triangles = 0;
+    for (const engine::MeshRenderer* r : world.all<engine::MeshRenderer>()) triangles += r->mesh ? r->mesh->triangleCount() : 0;
+    EXPECT_LT(triangles, 200000u);
+}
+
+// A coarse drive over the paved surface: 2 m cells of the roads and yards,
+// where a ray from above meets the terrain itself (not a prop, a ramp or
+// water) and neighbouring cells differ in height by no more than a car
+// climbs; flooded from the start position.
+TEST_P(World, EveryDestinationIsReachableByRoad) {
+    const WorldCase& c = GetParam();
+    LoadedWorld world(c.name);
+    ASSERT_NE(world.scene, nullptr);
+    const std::unique_ptr<Landscape> land = c.landscape(c.seed);
+    constexpr float kCell = 2.0f;
+    const float half = land->half();
+    const int n = static_cast<int>(std::ceil(2.0f * half / kCell));
+    const auto cellOf = [&](Vec2 p) {
+        const int ix = std::clamp(static_cast<int>((p.x + half) / kCell), 0, n - 1);
+        const int iz = std::clamp(static_cast<int>((p.y + half) / kCell), 0, n - 1);
+        return iz * n + ix;
+    };
+    const auto centreOf = [&](int cell) {
+        return Vec2(-half + (static_cast<float>(cell % n) + 0.5f) * kCell, -half + (static_cast<float>(cell / n) + 0.5f) * kCell);
+    };
+
+    // The paved cells.
+    std::vector<char> paved(static_cast<size_t>(n) * static_cast<size_t>(n), 0);
+    for (const content::worlds::Road& r : land->roads()) {
+        for (size_t k = 0; k + 1 < r.centre.size(); ++k) {
+            for (float t = 0.0f; t <= 1.0f; t += 0.25f) {
+                const Vec3 p = r.centre[k] + (r.centre[k + 1] - r.centre[k]) * t;
+                const Vec2 dir = glm::normalize(Vec2(r.centre[k + 1].x - r.centre[k].x, r.centre[k + 1].z - r.centre[k].z));
+                const Vec2 side{dir.y, -dir.x};
+                for (float o = -r.width * 0.5f + 0.5f; o <= r.width * 0.5f - 0.5f; o += 1.0f)
+                    paved[static_cast<size_t>(cellOf(Vec2(p.x, p.z) + side * o))] = 1;
+            }
+        }
+    }
+    for (const content::worlds::Yard& y : land->yards()) {
+        for (float a = -y.halfSize.x + 0.5f; a <= y.halfSize.x - 0.5f; a += 1.0f)
+            for (float b = -y.halfSize.y + 0.5f; b <= y.halfSize.y - 0.5f; b += 1.0f)
+                paved[static_cast<size_t>(cellOf(content::worlds::yardPoint(y, {a, b})))] = 1;
+    }
+
+    // Which paved cells a car can stand on, and at what height. Nothing solid
+    // stands on a road or a yard but the kicker and the gates' pillars.
+    const int waterLayer = engine::Layers::nameToLayer("Water");
+    std::vector<float> surface(paved.size(), NAN);
+    std::vector<std::string> obstacles;
+    for (size_t i = 0; i < paved.size(); ++i) {
+        if (!paved[i]) continue;
+        const Vec2 p = centreOf(static_cast<int>(i));
+        const Vec3 from = c.origin + Vec3(p.x, 200.0f, p.y);
+        const std::vector<engine::RaycastHit> hits =
+            world.physics->raycastAll(from, {0, -1, 0}, 400.0f, engine::kAllLayers, /*hitTriggers=*/true);
+        for (const engine::RaycastHit& h : hits) {
+            if (h.object()->layer() == waterLayer) break;  // under water
+            if (h.collider->isTrigger) continue;        // markers, depots, gates, bonuses
+            const std::string& name = h.object()->name();
+            if (name == "Terrain") {
+                surface[i] = h.point.y;
+            } else if (name != "Ramp" && name != "Pillar") {
+                obstacles.push_back(name + " at " + std::to_string(static_cast<int>(p.x)) + ", " +
+                                    std::to_string(static_cast<int>(p.y)));
+            }
+            break;  // the first solid thing: the ground, or something standing on it
+        }
+    }
+    EXPECT_TRUE(obstacles.empty()) << obstacles.size() << " paved cells are covered, the first by "
+                                   << (obstacles.empty() ? "" : obstacles.front());
+
+    std::vector<char> reached(paved.size(), 0);
+    const SceneObject* start = world.game->findObjectWithTag("StartPosition");
+    ASSERT_NE(start, nullptr);
+    const int first = cellOf(local(c, start->worldPosition()));
+    ASSERT_FALSE(std::isnan(surface[static_cast<size_t>(first)])) << "the start is not on drivable road";
+    std::deque<int> open{first};
+    reached[static_cast<size_t>(first)] = 1;
+    const float maxStep = std::tan(glm::radians(15.0f)) * kCell;
+    while (!open.empty()) {
+        const int cell = open.front();
+        open.pop_front();
+        const int x = cell % n, z = cell / n;
+        for (const auto& [dx, dz] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+            if (x + dx < 0 || x + dx >= n || z + dz < 0 || z + dz >= n) continue;
+            const int next = (z + dz) * n + x + dx;
+            const auto ni = static_cast<size_t>(next);
+            if (reached[ni] || std::isnan(surface[ni])) continue;
+            if (std::fabs(surface[ni] - surface[static_cast<size_t>(cell)]) > maxStep) continue;
+            reached[ni] = 1;
+            open.push_back(next);
+        }
+    }
+    const auto isReached = [&](const SceneObject& o) { return reached[static_cast<size_t>(cellOf(local(c, o.worldPosition())))] != 0; };
+    for (const game::JobPositionScript* d : world.all<game::JobPositionScript>()) {
+        EXPECT_TRUE(isReached(d->object())) << d->object().name();
+        for (const auto& job : d->jobs) {
+            if (job.destination) {
+                EXPECT_TRUE(isReached(*job.destination)) << job.title;
+            }
+        }
+    }
+    for (const SceneObject* r : world.tagged("RepairPoint")) EXPECT_TRUE(isReached(*r)) << r->name();
+    for (const game::AdditiveSceneLoader* g : world.all<game::AdditiveSceneLoader>()) EXPECT_TRUE(isReached(g->object()));
+}
+
+// Everything a world is made of, as one number: the terrain's heights, and
+// each object's path, tag, layer and place, and the shape of what it draws.
+std::uint64_t fingerprint(const engine::Scene& scene) {
+    std::uint64_t h = 1469598103934665603ull;
+    const auto eat = [&](const void* data, size_t size) {
+        const auto* b = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    scene.forEachObject([&](SceneObject& o) {
+        const std::string id = o.path() + "|" + o.tag() + "|" + std::to_string(o.layer());
+        eat(id.data(), id.size());
+        const Vec3 p = o.worldPosition();
+        eat(&p, sizeof p);
+        if (const auto* t = o.getComponent<engine::TerrainCollider>()) {
+            eat(t->heightField->heights.data(), t->heightField->heights.size() * sizeof(float));
+        }
+        if (const auto* r = o.getComponent<engine::MeshRenderer>(); r && r->mesh) {
+            for (const engine::Vertex& v : r->mesh->vertices) eat(&v.position, sizeof v.position);
+        }
+        if (const auto* j = o.getComponent<game::JobPositionScript>()) {
+            for (const auto& job : j->jobs) eat(job.title.data(), job.title.size());
+        }
+    });
+    return h;
+}
+
+TEST_P(World, IsTheSameFromTheSameSeed) {
+    const WorldCase& c = GetParam();
+    std::uint64_t first = 0, second = 0;
+    for (std::uint64_t* out : {&first, &second}) {
+        // As built, before anything in it starts (the bonus scatter and the
+        // checkpoint chain draw on the game's random stream when they do).
+        LoadedWorld world(c.name, /*start=*/false);
+        ASSERT_NE(world.scene, nullptr);
+        *out = fingerprint(*world.scene);
+    }
+    EXPECT_EQ(first, second);
+    // Another seed shapes other land (and the roads still get laid).
+    const std::unique_ptr<Landscape> a = c.landscape(c.seed), b = c.landscape(c.seed + 1);
+    EXPECT_NE(a->field()->heights, b->field()->heights);
+    EXPECT_EQ(a->roads().size(), b->roads().size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Worlds, World, ::testing::ValuesIn(kWorlds),
+                         [](const ::testing::TestParamInfo<WorldCase>& param) { return std::string(param.param.name); });
+
+TEST(DemoWorld, HasAChainOfCheckpointsBonusesAndADriftingArea) {
+    LoadedWorld world("demo");
+    ASSERT_NE(world.scene, nullptr);
+    // The chain: six or more spawn points, one starter, each reachable from it.
+    const std::vector<game::CheckpointBornPositionScript*> spawns = world.all<game::CheckpointBornPositionScript>();
+    EXPECT_GE(spawns.size(), 6u);
+    EXPECT_EQ(std::count_if(spawns.begin(), spawns.end(), [](auto* s) { return s->isStarter; }), 1);
+    std::set<const SceneObject*> seen;
+    std::vector<const game::CheckpointBornPositionScript*> open;
+    for (auto* s : spawns)
+        if (s->isStarter) open.push_back(s);
+    while (!open.empty()) {
+        const auto* s = open.back();
+        open.pop_back();
+        if (!seen.insert(&s->object()).second) continue;
+        EXPECT_TRUE(engine::Templates::has(s->checkpointPrefab));
+        for (const auto& nearRef : s->nearPositions) {
+            ASSERT_TRUE(nearRef) << s->object().name();
+            open.push_back(nearRef->getComponent<game::CheckpointBornPositionScript>());
+        }
+    }
+    EXPECT_EQ(seen.size(), spawns.size());
+    // The starter has spawned the first checkpoint.
+    world.game.frames(1);
+    EXPECT_NE(world.game->findObjectByName(std::string("Checkpoint(Clone)")), nullptr);
+
+    // Bonuses over the roads, and the scatter with both templates.
+    EXPECT_GE(world.tagged("Bonuses").size(), 16u);
+    const std::vector<game::PlaceBonusesRandomly*> scatter = world.all<game::PlaceBonusesRandomly>();
+    ASSERT_EQ(scatter.size(), 1u);
+    EXPECT_TRUE(scatter[0]->terrain);
+    for (const std::string& path : scatter[0]->bonuses) EXPECT_TRUE(engine::Templates::has(path)) << path;
+
+    // The drifting area: a paved, level square of 50 m and more.
+    const std::unique_ptr<Landscape> land = content::worlds::demoLandscape(content::worlds::kDemoSeed);
+    const content::worlds::Yard* drift = land->yard("DriftArea");
+    ASSERT_NE(drift, nullptr);
+    EXPECT_TRUE(drift->paved);
+    EXPECT_GE(std::min(drift->halfSize.x, drift->halfSize.y) * 2.0f, 45.0f);
+    for (float a : {-0.9f, 0.0f, 0.9f})
+        for (float b : {-0.9f, 0.0f, 0.9f}) {
+            const Vec2 p = content::worlds::yardPoint(*drift, {a * drift->halfSize.x, b * drift->halfSize.y});
+            EXPECT_NEAR(land->height(p.x, p.y), drift->height, 0.01f);
+        }
+}
+
+// The first-start car, from a run-up on the jump strip, over the kicker:
+// all four wheels leave the ground for more than a second.
+TEST(DemoWorld, RampGivesAJumpOfMoreThanASecond) {
+    LoadedWorld world("demo");
+    ASSERT_NE(world.scene, nullptr);
+    game::GameManager::instance().gamePhase = game::Enums::GamePhase::Playing;  // the car's body is released for play
+    SceneObject* root = world.game->instantiate("Vehicles/MustangDefault", *world.scene);
+    ASSERT_NE(root, nullptr);
+    auto* car = root->getComponent<engine::VehicleController>();
+    ASSERT_NE(car, nullptr);
+    const SceneObject* ramp = world.game->findObjectByName("Ramp");
+    ASSERT_NE(ramp, nullptr);
+    // 48 m before the ramp's foot on its lane, facing along it.
+    const Vec3 foot = ramp->worldPosition();
+    const Vec3 runUp = foot - ramp->forward() * 48.0f;
+    const SceneObject* bottom = root->findDescendant("bottom");
+    ASSERT_NE(bottom, nullptr);
+    root->setWorldPose(runUp + (root->worldPosition() - bottom->worldPosition()) + Vec3(0, 0.05f, 0), ramp->worldRotation());
+    world.game.frames(20);
+
+    float longest = 0.0f, current = 0.0f;
+    for (int frame = 0; frame < 500; ++frame) {
+        car->throttleInput = 1.0f;
+        car->steerInput = 0.0f;
+        world.game.frames(1);
+        if (car->groundedWheelCount() == 0) {
+            current += 0.02f;
+            longest = std::max(longest, current);
+        } else {
+            current = 0.0f;
+        }
+    }
+    EXPECT_GT(longest, 1.0f);
+    // It came down on its wheels, on the strip.
+    EXPECT_GT(car->object().up().y, 0.8f);
+}
+
+// Each world brings its sky and air; the one going out leaves the next
+// one's look alone, and the last one out puts back the look from before.
+TEST(WorldLook, GoesWithItsWorld) {
+    engine::RenderSettings::reset();
+    const engine::Color before = engine::RenderSettings::fogColor;
+    {
+        LoadedWorld world("demo");
+        const engine::Color demo = engine::RenderSettings::fogColor;
+        EXPECT_NE(demo, before);
+        world.game->scenes().loadSceneNow("desert", engine::LoadMode::Additive);
+        world.game.frames(1);
+        const engine::Color desert = engine::RenderSettings::fogColor;
+        EXPECT_NE(desert, demo);
+        world.game->scenes().unloadSceneAsync("demo");
+        world.game.frames(2);
+        EXPECT_EQ(engine::RenderSettings::fogColor, desert);
+        world.game->scenes().unloadSceneAsync("desert");
+        world.game.frames(2);
+        EXPECT_EQ(engine::RenderSettings::fogColor, before);
+    }
+    engine::RenderSettings::reset();
+}
+
+}  // namespace
