@@ -5,13 +5,16 @@
 
 #include <fmt/format.h>
 
+#include "game/core/GameScript.h"
 #include "game/core/Registry.h"
+#include "game/driving/VehicleScript.h"
 #include "game/driving/InputManager.h"
 #include "platform/input/Input.h"
 #include "platform/log/Trace.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/FindComponent.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -28,16 +31,12 @@ nlohmann::ordered_json position(const engine::Vec3& p) {
     return nlohmann::ordered_json::array({engine::jsonFloat(p.x), engine::jsonFloat(p.y), engine::jsonFloat(p.z)});
 }
 
-// The car being driven: the first vehicle controller in the loaded scenes.
+// The car being driven: the driving scene's, else the first vehicle in the loaded scenes.
 engine::VehicleController* drivenVehicle() {
-    engine::VehicleController* found = nullptr;
-    engine::Engine::current().forEachLoadedScene([&](const engine::Scene& scene) {
-        if (found) return;
-        scene.forEachObject([&](engine::SceneObject& o) {
-            if (!found) found = o.getComponent<engine::VehicleController>();
-        }, false);
-    });
-    return found;
+    if (game::GameScript* gs = game::GameScript::instance) {
+        if (engine::VehicleController* v = gs->currentVehicleController.get()) return v;
+    }
+    return engine::findFirstComponent<engine::VehicleController>(engine::Engine::current());
 }
 }  // namespace
 
@@ -206,6 +205,9 @@ void traceProbe() {
         e["rpm"] = engine::jsonFloat(audio ? audio->engineRpm() : 0.0f);
         e["grounded"] = vehicle->groundedWheelCount();
         e["slip"] = engine::jsonFloat(vehicle->slipAngleDegrees());
+        const game::VehicleScript* tricks = vehicle->object().getComponent<game::VehicleScript>();
+        e["drift"] = tricks ? tricks->driftCounter : 0;
+        e["jump"] = tricks ? tricks->jumpCounter : 0;
     } else {
         const float speed = game::Registry::getFloat("show_speed");
         e["pos"] = position(game::Registry::vehicleCurrentPosition);
@@ -214,9 +216,9 @@ void traceProbe() {
         e["rpm"] = engine::jsonFloat(game::Registry::getFloat("show_motor_rpm"));
         e["grounded"] = 0;
         e["slip"] = 0.0;
+        e["drift"] = 0;
+        e["jump"] = 0;
     }
-    e["drift"] = 0;
-    e["jump"] = 0;
     engine::Trace::write(std::move(e));
 }
 

@@ -8,6 +8,7 @@
 #include "platform/log/Log.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/FindComponent.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Templates.h"
@@ -20,14 +21,7 @@ namespace game {
 namespace {
 
 engine::VehicleController* firstVehicle() {
-    engine::VehicleController* found = nullptr;
-    engine::Engine::current().forEachLoadedScene([&](const engine::Scene& scene) {
-        if (found) return;
-        scene.forEachObject([&](engine::SceneObject& o) {
-            if (!found) found = o.getComponent<engine::VehicleController>();
-        }, false);
-    });
-    return found;
+    return engine::findFirstComponent<engine::VehicleController>(engine::Engine::current());
 }
 
 }  // namespace
