@@ -12,7 +12,7 @@ namespace backend::gl {
 
 namespace {
 
-constexpr int kInitialAtlasSize = 1024;
+constexpr int kInitialAtlasSize = 512;
 constexpr int kLargestAtlasSize = 2048;
 
 std::string fontFromFontconfig(const char* pattern) {
@@ -139,20 +139,30 @@ bool FontAtlas::init(std::string* outError) {
     }
     if (m_faces.size() == 1) m_faces.push_back(m_faces[0]);  // no bold face: regular for both
 
-    m_size = kInitialAtlasSize;
-    m_pixels.assign(static_cast<size_t>(m_size) * static_cast<size_t>(m_size), 0);
     glGenTextures(1, &m_texture);
     glBindTexture(GL_TEXTURE_2D, m_texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, m_size, m_size, 0, GL_RED, GL_UNSIGNED_BYTE, m_pixels.data());
     glBindTexture(GL_TEXTURE_2D, 0);
-    m_textureSize = m_size;
+    clearTexture(kInitialAtlasSize);
     m_ready = true;
     return true;
+}
+
+void FontAtlas::clearTexture(int size) {
+    m_size = size;
+    glActiveTexture(GL_TEXTURE0 + kUnitFont);
+    glBindTexture(GL_TEXTURE_2D, m_texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, m_size, m_size, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    // Zeros, a band of rows at a time: the gaps between glyphs must read as empty.
+    constexpr int kRows = 64;
+    const std::vector<std::uint8_t> zeros(static_cast<size_t>(m_size) * kRows, 0);
+    for (int y = 0; y < m_size; y += kRows) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, m_size, std::min(kRows, m_size - y), GL_RED, GL_UNSIGNED_BYTE, zeros.data());
+    }
 }
 
 int FontAtlas::bakeSize(float pixels) {
@@ -189,13 +199,11 @@ bool FontAtlas::place(int w, int h, int* outX, int* outY) {
 void FontAtlas::reset(int newSize) {
     if (m_beforeReset) m_beforeReset();
     ++m_resets;
+    ++m_version;
     m_glyphs.clear();
-    m_size = newSize;
-    m_pixels.assign(static_cast<size_t>(m_size) * static_cast<size_t>(m_size), 0);
+    clearTexture(newSize);
     m_shelfX = m_shelfY = 1;
     m_shelfHeight = 0;
-    m_dirtyMin = 0;
-    m_dirtyMax = m_size;
 }
 
 const Glyph& FontAtlas::glyph(int face, int bakedSize, bool sdf, char32_t cp) {
@@ -220,17 +228,24 @@ const Glyph& FontAtlas::glyph(int face, int bakedSize, bool sdf, char32_t cp) {
                 int x = 0;
                 int y = 0;
                 if (!place(w, h, &x, &y)) {
-                    // Full: grow once, else start again. Glyphs handed out before are gone.
-                    reset(m_size < kLargestAtlasSize ? kLargestAtlasSize : m_size);
+                    // Full: grow (twice the side, up to the largest), else start again.
+                    // Glyphs handed out before are gone.
+                    reset(std::min(m_size * 2, kLargestAtlasSize));
                     if (!place(w, h, &x, &y)) return m_glyphs[key] = Glyph{};
                 }
-                for (int row = 0; row < h; ++row) {
-                    const unsigned char* src = bm.buffer + static_cast<ptrdiff_t>(row) * bm.pitch;
-                    std::memcpy(&m_pixels[static_cast<size_t>(y + row) * static_cast<size_t>(m_size) + static_cast<size_t>(x)],
-                                src, static_cast<size_t>(w));
+                // Straight into the texture: the atlas keeps no copy of its pixels.
+                glActiveTexture(GL_TEXTURE0 + kUnitFont);
+                glBindTexture(GL_TEXTURE_2D, m_texture);
+                glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+                if (bm.pitch == w) {
+                    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RED, GL_UNSIGNED_BYTE, bm.buffer);
+                } else {
+                    for (int row = 0; row < h; ++row) {
+                        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y + row, w, 1, GL_RED, GL_UNSIGNED_BYTE,
+                                        bm.buffer + static_cast<ptrdiff_t>(row) * bm.pitch);
+                    }
                 }
-                m_dirtyMin = m_dirtyMax > m_dirtyMin ? std::min(m_dirtyMin, y) : y;
-                m_dirtyMax = std::max(m_dirtyMax, y + h);
+                ++m_version;
                 const float inv = 1.0f / static_cast<float>(m_size);
                 g.x0 = static_cast<float>(slot->bitmap_left);
                 g.y0 = -static_cast<float>(slot->bitmap_top);
@@ -344,21 +359,6 @@ bool FontAtlas::layout(std::string_view utf8, const TextStyle& style, float boxW
         if (m_resets == resetsBefore) break;  // else the atlas was emptied on the way: once more
     }
     return true;
-}
-
-void FontAtlas::upload() {
-    if (!m_texture) return;
-    glBindTexture(GL_TEXTURE_2D, m_texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (m_textureSize != m_size) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, m_size, m_size, 0, GL_RED, GL_UNSIGNED_BYTE, m_pixels.data());
-        m_textureSize = m_size;
-    } else if (m_dirtyMax > m_dirtyMin) {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, m_dirtyMin, m_size, m_dirtyMax - m_dirtyMin, GL_RED, GL_UNSIGNED_BYTE,
-                        &m_pixels[static_cast<size_t>(m_dirtyMin) * static_cast<size_t>(m_size)]);
-    }
-    m_dirtyMin = m_dirtyMax = 0;
-    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 }  // namespace backend::gl

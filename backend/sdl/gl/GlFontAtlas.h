@@ -4,9 +4,11 @@
 // Two kinds of glyphs share the atlas: coverage bitmaps at the exact pixel
 // size a UI text is drawn at (sizes are rounded to a few steps so an
 // animated size does not fill the atlas), and signed distance fields at one
-// size for 3D texts, which are drawn at any size and distance. When the
-// atlas is full it grows once, then starts again empty; the beforeReset hook
-// runs first so that queued draws still see the old glyphs.
+// size for 3D texts, which are drawn at any size and distance. The atlas
+// starts small (512 x 512) and, when full, starts again empty at twice the
+// side, up to 2048 x 2048, and at that size from then on; the beforeReset
+// hook runs first so that queued draws still see the old glyphs. Glyphs go
+// straight into the texture: no copy of the pixels is kept.
 //
 // Also lays out text: UTF-8 decoding, kerning, line breaks at "\n", and
 // wrapping at spaces when a line is wider than the box.
@@ -70,10 +72,12 @@ public:
     bool layout(std::string_view utf8, const TextStyle& style, float boxWidth, float boxHeight, float alignX,
                 float alignY, float wrapWidth, std::vector<PlacedGlyph>& out);
 
-    // Sends new glyphs to the texture; call before drawing with it.
-    void upload();
     GLuint texture() const { return m_texture; }
     int resets() const { return m_resets; }
+    // (texels) the side of the atlas now.
+    int size() const { return m_size; }
+    // Changes whenever the texture's pixels change (a glyph added, the atlas emptied).
+    std::uint64_t version() const { return m_version; }
 
     // The baked size used for a UI text of this pixel size.
     static int bakeSize(float pixels);
@@ -90,6 +94,7 @@ private:
     float kerning(int face, int bakedSize, std::uint32_t left, std::uint32_t right);
     bool place(int w, int h, int* outX, int* outY);
     void reset(int newSize);
+    void clearTexture(int size);
 
     std::vector<Face*> m_faces;  // 0 regular, 1 bold (may be the regular one again)
     std::string m_paths[2];
@@ -97,13 +102,11 @@ private:
     bool m_ready = false;
 
     std::unordered_map<std::uint64_t, Glyph> m_glyphs;
-    std::vector<std::uint8_t> m_pixels;  // the atlas, row 0 at v = 0
-    int m_size = 0;                      // side of the square atlas
+    int m_size = 0;                      // side of the square atlas (row 0 at v = 0)
     int m_shelfX = 1, m_shelfY = 1, m_shelfHeight = 0;
-    int m_dirtyMin = 0, m_dirtyMax = 0;  // rows to upload [min, max)
     GLuint m_texture = 0;
-    int m_textureSize = 0;
     int m_resets = 0;
+    std::uint64_t m_version = 0;
     std::function<void()> m_beforeReset;
 
     // Reused by layout.

@@ -21,8 +21,8 @@ ParticlePass::~ParticlePass() {
     if (m_buffer) glDeleteBuffers(1, &m_buffer);
 }
 
-bool ParticlePass::init(std::string* outError) {
-    if (!m_program.build("particles", particleVertexSource(), particleFragmentSource(), outError)) return false;
+bool ParticlePass::init(std::string* /*outError*/) {
+    m_program.define("particles", particleVertexSource, particleFragmentSource);
     glGenVertexArrays(1, &m_vao);
     glGenBuffers(1, &m_buffer);
     glBindVertexArray(m_vao);
@@ -143,7 +143,7 @@ int ParticlePass::aliveCount() const { return static_cast<int>(m_blended.size() 
 void ParticlePass::draw(const FrameView& v, RenderStats& stats) {
     const size_t total = m_blended.size() + m_additive.size();
     stats.particles = static_cast<int>(total);
-    if (total == 0) return;
+    if (total == 0 || !m_program.ensure()) return;
     glBindBuffer(GL_ARRAY_BUFFER, m_buffer);
     const size_t bytes = total * sizeof(Instance);
     if (bytes > m_bufferCapacity) {

@@ -26,7 +26,9 @@ public:
     ParticlePass(const ParticlePass&) = delete;
     ParticlePass& operator=(const ParticlePass&) = delete;
 
+    // Makes the buffers; the program is built when particles are first drawn.
     bool init(std::string* outError);
+    bool buildProgram(std::string* outError) { return m_program.ensure(outError); }
     // Advances every emitter of the frame by dt seconds of game time; emitters
     // not in the frame lose their particles.
     void simulate(const FrameScene& scene, float dt);

@@ -45,6 +45,12 @@ struct GlRenderer::Impl {
     bool ready = false;
     double lastGameTime = -1.0;
     std::uint32_t frames = 0;
+    // The picture on screen: the signature of the last drawn frame.
+    bool skipUnchanged = false;
+    bool haveShown = false;
+    bool mustDraw = false;
+    std::uint64_t shown = 0;
+    std::uint64_t skipped = 0;
 };
 
 GlRenderer::GlRenderer() : m_impl(std::make_unique<Impl>()) {}
@@ -61,6 +67,8 @@ bool GlRenderer::init(std::string* outError) {
         }
         return false;
     }
+    // Only the UI's program is built now (the first picture is the intro's UI);
+    // the others when something is first drawn with them.
     if (!r.scene.init(outError) || !r.shadows.init(outError) || !r.particles.init(outError) ||
         !r.worldText.init(outError) || !r.ui.init(outError)) {
         return false;
@@ -77,17 +85,79 @@ bool GlRenderer::init(std::string* outError) {
     return true;
 }
 
+bool GlRenderer::buildAllPrograms(std::string* outError) {
+    Impl& r = *m_impl;
+    return r.ready && r.scene.buildAll(outError) && r.shadows.buildProgram(outError) &&
+           r.particles.buildProgram(outError) && r.worldText.buildProgram(outError);
+}
+
 const RenderStats& GlRenderer::stats() const { return m_impl->stats; }
 
 std::string GlRenderer::fontPath() const { return m_impl->font.ready() ? m_impl->font.regularPath() : std::string(); }
 
-void GlRenderer::drawFrame(engine::Engine& engine, int windowWidth, int windowHeight, float /*interpolation*/) {
+void GlRenderer::setSkipUnchangedFrames(bool on) {
+    m_impl->skipUnchanged = on;
+    m_impl->haveShown = false;
+}
+
+void GlRenderer::invalidate() { m_impl->mustDraw = true; }
+
+std::uint64_t GlRenderer::framesSkipped() const { return m_impl->skipped; }
+
+namespace {
+
+// Everything of the frame's view and look that a pass reads as a uniform.
+void signView(const FrameView& v, bool animatedSurfaces, gl::FrameSignature& s) {
+    s.add(v.hasCamera);
+    if (!v.hasCamera) return;
+    s.add(v.view);
+    s.add(v.projection);
+    s.add(v.nearClip);
+    s.add(v.farClip);
+    s.add(v.fieldOfView);
+    s.add(v.clearColor);
+    s.add(v.sunDirection);
+    s.add(v.sunColor);
+    s.add(v.sunCastsShadows);
+    s.add(v.ambient);
+    s.add(v.fog);
+    s.add(v.fogColor);
+    s.add(v.fogDensity);
+    s.add(v.skyTop);
+    s.add(v.skyHorizon);
+    s.add(v.horizonFog);
+    s.add(v.snowAmount);
+    s.add(v.season);
+    s.add(v.snowTexture);
+    s.add(v.points.size());
+    for (const PointLightData& p : v.points) {
+        s.add(p.position);
+        s.add(p.range);
+        s.add(p.color);
+        s.add(p.spotCos);
+        s.add(p.direction);
+    }
+    // Water moves with game time; nothing else drawn does.
+    if (animatedSurfaces) s.add(v.time);
+}
+
+bool drawsWater(const FrameScene& f) {
+    for (const auto* list : {&f.opaque, &f.transparent}) {
+        for (const DrawItem& d : *list) {
+            if (d.kind == SurfaceKind::Water) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool GlRenderer::drawFrame(engine::Engine& engine, int windowWidth, int windowHeight, float /*interpolation*/) {
     // The engine keeps no previous poses, so there is nothing to blend between yet: the
     // interpolation fraction is taken for when simulated bodies report them.
     Impl& r = *m_impl;
-    if (!r.ready || windowWidth <= 0 || windowHeight <= 0) return;
-    RenderStats& stats = r.stats;
-    stats = RenderStats{};
+    if (!r.ready || windowWidth <= 0 || windowHeight <= 0) return false;
+    RenderStats stats;
 
     GLint windowFramebuffer = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &windowFramebuffer);
@@ -105,6 +175,7 @@ void GlRenderer::drawFrame(engine::Engine& engine, int windowWidth, int windowHe
     if (samples > 0 && r.softwareRasteriser) anisotropy = 1.0f;
     r.textures.setAnisotropy(anisotropy);
     const bool wantShadows = Q::shadows != Q::ShadowQuality::Disable;
+    if (!wantShadows) r.shadows.release();  // a mode without shadows keeps no shadow map
     // The render resolution: never larger than the window (the picture is only scaled up).
     int renderW = windowWidth;
     int renderH = windowHeight;
@@ -126,6 +197,63 @@ void GlRenderer::drawFrame(engine::Engine& engine, int windowWidth, int windowHe
     const double now = engine::Time::timeAsDouble();
     const float dt = r.lastGameTime < 0.0 ? 0.0f : static_cast<float>(now - r.lastGameTime);
     r.lastGameTime = now;
+    r.particles.simulate(f, dt);
+
+    // The texts are laid out before anything is drawn. Should the atlas be
+    // emptied on the way, the glyphs laid out before are gone: once more, into
+    // the emptied atlas; a frame whose glyphs do not fit at all is drawn laying
+    // out as it goes.
+    const engine::Machine& machine = engine.machine();
+    const bool withScene = f.view.hasCamera;
+    auto layOut = [&] {
+        const int resets = r.font.resets();
+        if (withScene) r.worldText.prepare(f, r.font);
+        r.ui.prepare(f.canvases, r.font, r.textures, windowWidth, windowHeight, machine.screenWidth(),
+                     machine.screenHeight());
+        return r.font.resets() == resets;
+    };
+    const bool laidOut = layOut() || layOut();
+    ++r.frames;
+    stats.meshUploads = static_cast<int>(r.meshes.uploadCount() - meshUploadsBefore);
+    stats.textureUploads = static_cast<int>(r.textures.uploadCount() - textureUploadsBefore);
+
+    if (r.skipUnchanged) {
+        // The same picture as the one on screen needs no drawing: everything a
+        // pass reads goes into the signature, and anything that moves by
+        // itself (particles, water) makes every frame new.
+        gl::FrameSignature s;
+        s.add(windowWidth);
+        s.add(windowHeight);
+        s.add(renderW);
+        s.add(renderH);
+        s.add(samples);
+        s.add(stats.anisotropy);
+        s.add(wantShadows);
+        s.add(r.meshes.uploadCount());
+        s.add(r.textures.uploadCount());
+        s.add(r.font.version());
+        signView(f.view, drawsWater(f), s);
+        if (withScene) {
+            ScenePass::sign(f, wantShadows && f.view.sunCastsShadows, s);
+            r.worldText.sign(s);
+        }
+        r.ui.sign(s);
+        const bool moving = r.particles.aliveCount() > 0 || !laidOut;
+        const std::uint64_t digest = s.digest();
+        if (!moving && !r.mustDraw && r.haveShown && digest == r.shown) {
+            ++r.skipped;
+            r.stats.drawn = false;
+            r.stats.meshUploads = r.stats.textureUploads = 0;
+            if (r.frames % 120 == 0) {
+                r.meshes.sweep();
+                r.textures.sweep();
+            }
+            return false;
+        }
+        r.shown = digest;
+        r.haveShown = true;
+    }
+    r.mustDraw = false;
 
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -149,28 +277,28 @@ void GlRenderer::drawFrame(engine::Engine& engine, int windowWidth, int windowHe
 
         r.scene.drawOpaque(f, r.textures, stats);
         r.scene.drawSky(f.view, stats);
-        r.font.setBeforeReset([&r] { r.worldText.flush(); });
-        r.worldText.draw(f, r.font, stats);
+        if (laidOut) {
+            r.worldText.draw(f.view, r.font, stats);
+        } else {
+            r.worldText.drawLayingOut(f, r.font, stats);
+        }
         r.scene.drawTransparent(f, r.textures, stats);
-        r.particles.simulate(f, dt);
         r.particles.draw(f.view, stats);
         if (offscreen) r.target.present(window, windowWidth, windowHeight);
     } else {
+        r.target.release();
         glBindFramebuffer(GL_FRAMEBUFFER, window);
         glViewport(0, 0, windowWidth, windowHeight);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        r.particles.simulate(f, dt);
     }
 
-    const engine::Machine& machine = engine.machine();
-    r.font.setBeforeReset([&r] { r.ui.flush(); });
-    r.ui.draw(f.canvases, r.font, r.textures, windowWidth, windowHeight, machine.screenWidth(), machine.screenHeight(),
-              stats);
-    r.font.setBeforeReset({});
-
-    stats.meshUploads = static_cast<int>(r.meshes.uploadCount() - meshUploadsBefore);
-    stats.textureUploads = static_cast<int>(r.textures.uploadCount() - textureUploadsBefore);
+    if (laidOut) {
+        r.ui.draw(windowWidth, windowHeight, stats);
+    } else {
+        r.ui.drawLayingOut(f.canvases, r.font, r.textures, windowWidth, windowHeight, machine.screenWidth(),
+                           machine.screenHeight(), stats);
+    }
 
     glBindFramebuffer(GL_FRAMEBUFFER, window);
     for (int unit = 0; unit < kUnitCount; ++unit) glBindSampler(static_cast<GLuint>(unit), 0);
@@ -178,10 +306,13 @@ void GlRenderer::drawFrame(engine::Engine& engine, int windowWidth, int windowHe
     glUseProgram(0);
 
     // Now and then, let go of meshes and textures that no longer exist.
-    if (++r.frames % 120 == 0) {
+    if (r.frames % 120 == 0) {
         r.meshes.sweep();
         r.textures.sweep();
     }
+    stats.drawn = true;
+    r.stats = stats;
+    return true;
 }
 
 bool GlRenderer::readPixels(engine::Texture& out, int windowWidth, int windowHeight) {

@@ -9,7 +9,17 @@
 // engine::RenderSettings (ambient, fog, sky, shader globals).
 //
 // The window loop calls, on the main thread with the context current:
-//   init() once, drawFrame() once per drawn frame, readPixels() for screenshots.
+//   init() once, drawFrame() once per frame, readPixels() for screenshots.
+//
+// With setSkipUnchangedFrames(true) (the window's loop), a frame that would
+// show the same picture as the last one drawn is not drawn: drawFrame returns
+// false and the caller does not swap. Whether it would is told by a signature
+// of everything the passes read (window and render size, quality switches,
+// camera, every drawn surface's mesh, pose, material and chunks, the shadow
+// casters, lights, ambient, fog, sky and shader globals, the laid-out 3D
+// texts and UI with their textures and glyphs, uploads); particles alive,
+// and water while game time moves, make every frame new. invalidate() draws
+// the next frame whatever (the window was uncovered, a screenshot is due).
 //
 // Implements:
 //   [x] every shown MeshRenderer through Camera::main() (field of view, clip
@@ -31,6 +41,7 @@
 // blending between physics steps (the engine keeps no earlier poses yet).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -57,6 +68,8 @@ struct RenderStats {
     float anisotropy = 1.0f;  // anisotropic filtering level of world textures (1 = off)
     bool shadows = false;     // the shadow map was drawn
     bool hasCamera = false;
+    bool drawn = false;       // false: the frame was the same as the last one and was not drawn
+                              // (the figures above are the last drawn frame's)
 };
 
 class GlRenderer {
@@ -66,13 +79,22 @@ public:
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    // Compiles the shaders and makes the fixed resources. False with a
-    // message (with the driver's info log for a failed shader) otherwise.
+    // Compiles the UI's shaders and makes the fixed resources (the other
+    // programs are compiled when first drawn with). False with a message
+    // (with the driver's info log for a failed shader) otherwise.
     bool init(std::string* outError);
+    // Compiles every program now; false with the first failure's log (tests).
+    bool buildAllPrograms(std::string* outError);
     // Draws the frame for a window of the given size in pixels (the drawable
     // size). interpolation is the fraction of a physics step past the last
-    // one, for smooth motion of simulated bodies.
-    void drawFrame(engine::Engine& engine, int windowWidth, int windowHeight, float interpolation);
+    // one, for smooth motion of simulated bodies. False when nothing was
+    // drawn: the frame is the same as the one on screen (see above).
+    bool drawFrame(engine::Engine& engine, int windowWidth, int windowHeight, float interpolation);
+    // Off (the default): every frame is drawn.
+    void setSkipUnchangedFrames(bool on);
+    // The next frame is drawn even when it is unchanged.
+    void invalidate();
+    std::uint64_t framesSkipped() const;
     // The last drawn frame's pixels, rows from the bottom up (engine::Texture's order).
     // Call it after drawFrame and before the buffers are swapped.
     bool readPixels(engine::Texture& out, int windowWidth, int windowHeight);

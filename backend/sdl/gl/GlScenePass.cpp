@@ -32,24 +32,34 @@ ScenePass::~ScenePass() {
     if (m_emptyVao) glDeleteVertexArrays(1, &m_emptyVao);
 }
 
-bool ScenePass::init(std::string* outError) {
+bool ScenePass::init(std::string* /*outError*/) {
     for (int k = 0; k < static_cast<int>(SurfaceKind::Count); ++k) {
         const auto kind = static_cast<SurfaceKind>(k);
         for (int s = 0; s < 2; ++s) {
-            const std::string name = std::string(kindName(kind)) + (s ? " with shadows" : "");
-            if (!m_surface[static_cast<size_t>(k)][static_cast<size_t>(s)].build(
-                    name, surfaceVertexSource(kind, s != 0), surfaceFragmentSource(kind, s != 0), outError)) {
-                return false;
-            }
+            const bool shadows = s != 0;
+            m_surface[static_cast<size_t>(k)][static_cast<size_t>(s)].define(
+                std::string(kindName(kind)) + (shadows ? " with shadows" : ""),
+                [kind, shadows] { return surfaceVertexSource(kind, shadows); },
+                [kind, shadows] { return surfaceFragmentSource(kind, shadows); });
         }
     }
-    if (!m_sky.build("sky", skyVertexSource(), skyFragmentSource(), outError)) return false;
+    m_sky.define("sky", skyVertexSource, skyFragmentSource);
     glGenVertexArrays(1, &m_emptyVao);
     return true;
 }
 
-ShaderProgram& ScenePass::program(SurfaceKind kind, bool shadows) {
-    return m_surface[static_cast<size_t>(kind)][shadows ? 1 : 0];
+bool ScenePass::buildAll(std::string* outError) {
+    for (auto& pair : m_surface) {
+        for (ShaderProgram& p : pair) {
+            if (!p.ensure(outError)) return false;
+        }
+    }
+    return m_sky.ensure(outError);
+}
+
+ShaderProgram* ScenePass::program(SurfaceKind kind, bool shadows) {
+    ShaderProgram& p = m_surface[static_cast<size_t>(kind)][shadows ? 1 : 0];
+    return p.ensure() ? &p : nullptr;
 }
 
 void ScenePass::beginFrameUniforms(ShaderProgram& p, const FrameView& v) {
@@ -105,7 +115,9 @@ void ScenePass::drawItems(const std::vector<DrawItem>& items, const std::vector<
     GLuint boundTexture = ~0u;
     int cull = -1;  // -1 unknown, 0 off, 1 clockwise front, 2 counter-clockwise front
     for (const DrawItem& d : items) {
-        ShaderProgram& p = program(d.kind, v.shadows);
+        ShaderProgram* shading = program(d.kind, v.shadows);
+        if (!shading) continue;  // its program did not build (said once in the log)
+        ShaderProgram& p = *shading;
         if (&p != current) {
             p.use();
             current = &p;
@@ -172,6 +184,48 @@ void ScenePass::drawItems(const std::vector<DrawItem>& items, const std::vector<
     glFrontFace(GL_CW);
 }
 
+void ScenePass::sign(const FrameScene& scene, bool shadows, FrameSignature& s) {
+    const auto item = [&s](const DrawItem& d) {
+        s.add(d.mesh->vao);
+        s.add(d.model);
+        s.add(d.kind);
+        s.add(d.texture);
+        const std::uint8_t flags = static_cast<std::uint8_t>((d.receiveShadows ? 1 : 0) | (d.mirrored ? 2 : 0) |
+                                                             (d.doubleSided ? 4 : 0) | (d.fog ? 8 : 0));
+        s.add(flags);
+        const engine::Material& m = *d.material;
+        s.add(m.color);
+        s.add(m.metallic);
+        s.add(m.smoothness);
+        // The material's own floats that the shaders read (absent ones differ from any value).
+        for (const char* key : {"_Snow_Amount", "_Season", "_WaveScale", "_WaveSpeed"}) {
+            const auto it = m.floats.find(std::string_view(key));
+            const bool has = it != m.floats.end();
+            s.add(has);
+            if (has) s.add(it->second);
+        }
+    };
+    const auto items = [&](const std::vector<DrawItem>& list) {
+        s.add(list.size());
+        for (const DrawItem& d : list) {
+            item(d);
+            s.add(d.rangeCount);
+            if (d.rangeCount > 0) s.bytes(&scene.ranges[d.rangeBegin], d.rangeCount * sizeof(IndexRange));
+        }
+    };
+    items(scene.opaque);
+    items(scene.transparent);
+    if (shadows) {
+        // What falls into the shadow map's box, and its chunks, follow from the
+        // casters' poses and the camera's view (signed with the view).
+        s.add(scene.casters.size());
+        for (const DrawItem& d : scene.casters) {
+            s.add(d.mesh->vao);
+            s.add(d.model);
+        }
+    }
+}
+
 void ScenePass::drawOpaque(const FrameScene& scene, const TextureCache& textures, RenderStats& stats) {
     ++m_frame;
     const FrameView& v = scene.view;
@@ -198,6 +252,7 @@ void ScenePass::drawOpaque(const FrameScene& scene, const TextureCache& textures
 }
 
 void ScenePass::drawSky(const FrameView& v, RenderStats& stats) {
+    if (!m_sky.ensure()) return;
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glEnable(GL_DEPTH_TEST);

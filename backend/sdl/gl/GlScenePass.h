@@ -11,6 +11,7 @@
 #include "backend/sdl/gl/GlFrame.h"
 #include "backend/sdl/gl/GlRenderer.h"
 #include "backend/sdl/gl/GlShaders.h"
+#include "backend/sdl/gl/GlSignature.h"
 
 namespace backend::gl {
 
@@ -21,14 +22,21 @@ public:
     ScenePass(const ScenePass&) = delete;
     ScenePass& operator=(const ScenePass&) = delete;
 
+    // Makes the fixed resources; the programs are built when first drawn with.
     bool init(std::string* outError);
+    // Builds every program now (tests: every variant compiles and links).
+    bool buildAll(std::string* outError);
     // Draws into the bound framebuffer (its viewport set, depth cleared).
     void drawOpaque(const FrameScene& scene, const TextureCache& textures, RenderStats& stats);
     void drawSky(const FrameView& view, RenderStats& stats);
     void drawTransparent(const FrameScene& scene, const TextureCache& textures, RenderStats& stats);
+    // Adds to the frame's signature what the passes above read of the surfaces
+    // (and of the casters, when shadows are drawn): keep it in step with drawItems.
+    static void sign(const FrameScene& scene, bool shadows, FrameSignature& signature);
 
 private:
-    ShaderProgram& program(SurfaceKind kind, bool shadows);
+    // The shading's program, built on first use; nullptr when it does not build.
+    ShaderProgram* program(SurfaceKind kind, bool shadows);
     void beginFrameUniforms(ShaderProgram& p, const FrameView& v);
     void drawItems(const std::vector<DrawItem>& items, const std::vector<IndexRange>& ranges, const FrameView& v,
                    const TextureCache& textures, RenderStats& stats);

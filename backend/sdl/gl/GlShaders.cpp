@@ -1,6 +1,9 @@
 #include "backend/sdl/gl/GlShaders.h"
 
+#include <chrono>
 #include <vector>
+
+#include "platform/log/Log.h"
 
 namespace backend::gl {
 
@@ -18,6 +21,9 @@ constexpr const char* kUniformNames[] = {
     "u_albedo", "u_shadowMap", "u_detail", "u_detailCoarse", "u_snowTex", "u_font",
 };
 static_assert(std::size(kUniformNames) == static_cast<size_t>(U::Count));
+
+int g_programsBuilt = 0;
+bool g_logBuilds = false;
 
 constexpr const char* kHeader = "#version 330 core\nprecision highp float;\n";
 
@@ -293,6 +299,37 @@ ShaderProgram::~ShaderProgram() {
     if (m_id) glDeleteProgram(m_id);
 }
 
+int programsBuilt() { return g_programsBuilt; }
+void setLogProgramBuilds(bool on) { g_logBuilds = on; }
+
+void ShaderProgram::define(std::string name, std::function<std::string()> vertexSource,
+                           std::function<std::string()> fragmentSource) {
+    m_name = std::move(name);
+    m_vertexSource = std::move(vertexSource);
+    m_fragmentSource = std::move(fragmentSource);
+}
+
+bool ShaderProgram::ensure(std::string* outError) {
+    if (m_id) return true;
+    if (m_failed || !m_vertexSource || !m_fragmentSource) return false;
+    const auto start = std::chrono::steady_clock::now();
+    std::string problem;
+    if (!build(m_name, m_vertexSource(), m_fragmentSource(), &problem)) {
+        m_failed = true;
+        if (outError) {
+            *outError = problem;
+        } else {
+            engine::Log::errorf("renderer: {}; what it draws is left out", problem);
+        }
+        return false;
+    }
+    if (g_logBuilds) {
+        engine::Log::infof("renderer: program \"{}\" built in {:.1f} ms", m_name,
+                           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    return true;
+}
+
 bool ShaderProgram::build(const std::string& name, const std::string& vertexSource, const std::string& fragmentSource,
                           std::string* outError) {
     const GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, name, outError);
@@ -321,6 +358,7 @@ bool ShaderProgram::build(const std::string& name, const std::string& vertexSour
     }
     if (m_id) glDeleteProgram(m_id);
     m_id = p;
+    ++g_programsBuilt;
     for (size_t i = 0; i < m_locations.size(); ++i) m_locations[i] = glGetUniformLocation(p, kUniformNames[i]);
     // Samplers sit on fixed units for the renderer's whole life.
     glUseProgram(p);

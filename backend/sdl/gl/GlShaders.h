@@ -1,12 +1,18 @@
 // The renderer's GLSL programs: their sources, compiling and linking with
 // the driver's info log on failure, and uniform locations looked up once.
 //
+// Programs are compiled at their first use (ShaderProgram::ensure), not all
+// at start-up: the first picture waits only for the UI's program, and a
+// quality mode compiles only the variants it draws with (a software
+// rasteriser keeps megabytes for each program it has linked).
+//
 // Sources are "#version 330 core" and use only what GLSL ES 3.00 also has
 // (explicit attribute and output locations, no uniform bindings in the
 // source, no geometry stages), so a phone build only changes the first line.
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include "backend/sdl/gl/GlCommon.h"
@@ -36,6 +42,14 @@ public:
     // Compiles and links; on failure *outError names the program and holds the driver's log.
     bool build(const std::string& name, const std::string& vertexSource, const std::string& fragmentSource,
                std::string* outError);
+    // Says how to build the program when it is first needed.
+    void define(std::string name, std::function<std::string()> vertexSource, std::function<std::string()> fragmentSource);
+    // Builds the defined program unless that was done (or tried) before. On
+    // failure the driver's log goes to *outError, or to the log once when
+    // outError is null, and the program stays unusable.
+    bool ensure(std::string* outError = nullptr);
+    bool built() const { return m_id != 0; }
+    const std::string& name() const { return m_name; }
     GLuint id() const { return m_id; }
     GLint location(U u) const { return m_locations[static_cast<int>(u)]; }
     bool has(U u) const { return location(u) >= 0; }
@@ -44,7 +58,15 @@ public:
 private:
     GLuint m_id = 0;
     std::array<GLint, static_cast<size_t>(U::Count)> m_locations{};
+    std::string m_name;
+    std::function<std::string()> m_vertexSource, m_fragmentSource;
+    bool m_failed = false;
 };
+
+// Programs built since the start (tests: what a frame compiled).
+int programsBuilt();
+// Logs each program's build time (the window's start-up timing).
+void setLogProgramBuilds(bool on);
 
 // The surface shadings the scene pass draws with.
 enum class SurfaceKind : int { Lit, Terrain, Water, Unlit, Count };

@@ -12,12 +12,14 @@ using engine::Mat4;
 using engine::Vec3;
 using engine::Vec4;
 
-bool ShadowPass::init(std::string* outError) {
-    return m_depth.build("shadow depth", depthVertexSource(), depthFragmentSource(), outError);
+bool ShadowPass::init(std::string* /*outError*/) {
+    m_depth.define("shadow depth", depthVertexSource, depthFragmentSource);
+    return true;
 }
 
 void ShadowPass::draw(FrameScene& scene, RenderStats& stats) {
     FrameView& v = scene.view;
+    if (!m_depth.ensure()) return;  // no shadows (said once in the log)
     m_map.ensure(kMapSize);
 
     // The slice of the view to cover, and a sphere around it (its size does

@@ -17,7 +17,11 @@ public:
     static constexpr float kShadowDistance = 50.0f;  // (m) from the camera
     static constexpr int kMapSize = 1024;            // (texels) a side
 
+    // The depth program is built when shadows are first drawn.
     bool init(std::string* outError);
+    bool buildProgram(std::string* outError) { return m_depth.ensure(outError); }
+    // Lets go of the shadow map (a mode without shadows keeps none).
+    void release() { m_map.release(); }
     // Fits the light's view, draws the casters and fills the shadow fields of scene.view.
     void draw(FrameScene& scene, RenderStats& stats);
 

@@ -60,19 +60,22 @@ void SceneTarget::present(GLuint windowFramebuffer, int windowWidth, int windowH
     glBindFramebuffer(GL_FRAMEBUFFER, windowFramebuffer);
 }
 
-ShadowMap::~ShadowMap() {
+ShadowMap::~ShadowMap() { release(); }
+
+void ShadowMap::release() {
     if (m_fbo) glDeleteFramebuffers(1, &m_fbo);
     if (m_texture) glDeleteTextures(1, &m_texture);
+    m_fbo = m_texture = 0;
+    m_size = 0;
 }
 
 void ShadowMap::ensure(int size) {
     if (m_fbo && size == m_size) return;
-    if (m_fbo) glDeleteFramebuffers(1, &m_fbo);
-    if (m_texture) glDeleteTextures(1, &m_texture);
+    release();
     m_size = size;
     glGenTextures(1, &m_texture);
     glBindTexture(GL_TEXTURE_2D, m_texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -38,7 +38,10 @@ public:
     ShadowMap(const ShadowMap&) = delete;
     ShadowMap& operator=(const ShadowMap&) = delete;
 
+    // A 16-bit depth map of this size (16 bits are millimetres over the
+    // light's box, finer than the depth offset that keeps acne away).
     void ensure(int size);
+    void release();
     GLuint framebuffer() const { return m_fbo; }
     GLuint texture() const { return m_texture; }
     int size() const { return m_size; }

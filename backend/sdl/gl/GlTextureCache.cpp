@@ -60,13 +60,74 @@ std::vector<std::uint8_t> tilingNoise(int size) {
     return out;
 }
 
-GLuint makeTexture(GLenum format, int w, int h, const void* pixels) {
+}  // namespace
+
+int mipLevelCount(int width, int height) {
+    int levels = 1;
+    for (int side = std::max(width, height); side > 1; side /= 2) ++levels;
+    return levels;
+}
+
+void halveImage(const std::uint8_t* src, int width, int height, int channels, std::vector<std::uint8_t>& out) {
+    const int w = std::max(1, width / 2);
+    const int h = std::max(1, height / 2);
+    out.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * static_cast<size_t>(channels));
+    const auto at = [&](int x, int y, int c) {
+        return static_cast<unsigned>(src[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) *
+                                             static_cast<size_t>(channels) +
+                                         static_cast<size_t>(c)]);
+    };
+    for (int y = 0; y < h; ++y) {
+        const int y0 = std::min(2 * y, height - 1);
+        const int y1 = std::min(2 * y + 1, height - 1);
+        for (int x = 0; x < w; ++x) {
+            const int x0 = std::min(2 * x, width - 1);
+            const int x1 = std::min(2 * x + 1, width - 1);
+            for (int c = 0; c < channels; ++c) {
+                const unsigned sum = at(x0, y0, c) + at(x1, y0, c) + at(x0, y1, c) + at(x1, y1, c);
+                out[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * static_cast<size_t>(channels) +
+                    static_cast<size_t>(c)] = static_cast<std::uint8_t>((sum + 2) / 4);
+            }
+        }
+    }
+}
+
+namespace {
+
+// Uploads level 0 and every smaller level, made here by averaging 2 x 2 texels.
+// (A driver's glGenerateMipmap is a draw: a software rasteriser compiles
+// shaders for it, which costs start-up time and memory that this loop does not.)
+void uploadLevels(GLenum format, int width, int height, const std::uint8_t* pixels, bool replace,
+                  std::vector<std::uint8_t>& scratchA, std::vector<std::uint8_t>& scratchB) {
+    const int channels = format == GL_RED ? 1 : 4;
+    const GLenum internal = format == GL_RED ? GL_R8 : GL_RGBA8;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const int levels = mipLevelCount(width, height);
+    const std::uint8_t* level = pixels;
+    int w = width;
+    int h = height;
+    for (int i = 0; i < levels; ++i) {
+        if (replace) {
+            glTexSubImage2D(GL_TEXTURE_2D, i, 0, 0, w, h, format, GL_UNSIGNED_BYTE, level);
+        } else {
+            glTexImage2D(GL_TEXTURE_2D, i, static_cast<GLint>(internal), w, h, 0, format, GL_UNSIGNED_BYTE, level);
+        }
+        if (i + 1 == levels) break;
+        std::vector<std::uint8_t>& next = (i % 2 == 0) ? scratchA : scratchB;
+        halveImage(level, w, h, channels, next);
+        level = next.data();
+        w = std::max(1, w / 2);
+        h = std::max(1, h / 2);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
+}
+
+GLuint makeTexture(GLenum format, int w, int h, const std::uint8_t* pixels) {
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, format == GL_RED ? GL_R8 : GL_RGBA8, w, h, 0, format, GL_UNSIGNED_BYTE, pixels);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    std::vector<std::uint8_t> a, b;
+    uploadLevels(format, w, h, pixels, false, a, b);
     glBindTexture(GL_TEXTURE_2D, 0);
     return id;
 }
@@ -173,14 +234,11 @@ void TextureCache::upload(const engine::Texture& t, Entry& e) {
     e.height = t.height;
     if (!e.id) glGenTextures(1, &e.id);
     glBindTexture(GL_TEXTURE_2D, e.id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     // Rows go up from the bottom in both the engine and GL: no flip.
-    if (sameSize) {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t.width, t.height, GL_RGBA, GL_UNSIGNED_BYTE, t.rgba.data());
-    } else {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.rgba.data());
-    }
-    glGenerateMipmap(GL_TEXTURE_2D);
+    uploadLevels(GL_RGBA, t.width, t.height, t.rgba.data(), sameSize, m_scratchA, m_scratchB);
+    // Big scratch images are not kept for the next upload.
+    if (m_scratchA.capacity() > kKeptScratchBytes) std::vector<std::uint8_t>().swap(m_scratchA);
+    if (m_scratchB.capacity() > kKeptScratchBytes) std::vector<std::uint8_t>().swap(m_scratchB);
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 

@@ -1,5 +1,5 @@
 // Textures on the GPU: one GL texture per engine texture, uploaded (with
-// mipmaps) the first time it is drawn and again when its version changes;
+// mipmaps made here) the first time it is drawn and again when its version changes;
 // entries whose texture is gone are dropped by sweep(). Also owns the two
 // sampler objects every draw uses (the world's, repeating and anisotropic;
 // the UI's, clamped) and the textures the renderer generates itself.
@@ -8,11 +8,19 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "backend/sdl/gl/GlCommon.h"
 #include "platform/render/Texture.h"
 
 namespace backend::gl {
+
+// Levels of a full mipmap chain for a texture of this size (1 for 1 x 1).
+int mipLevelCount(int width, int height);
+// The next mipmap level of an image (rows of width * channels bytes): each
+// texel the rounded mean of a 2 x 2 block (the last row or column repeated
+// for odd sizes); the result is max(1, width / 2) x max(1, height / 2).
+void halveImage(const std::uint8_t* src, int width, int height, int channels, std::vector<std::uint8_t>& out);
 
 class TextureCache {
 public:
@@ -53,6 +61,7 @@ private:
         GLuint id = 0;
     };
     void upload(const engine::Texture& t, Entry& e);
+    static constexpr size_t kKeptScratchBytes = 256 * 1024;
 
     std::unordered_map<const engine::Texture*, Entry> m_entries;
     GLuint m_worldSampler = 0;
@@ -65,6 +74,7 @@ private:
     float m_maxAnisotropy = 1.0f;
     bool m_hasAnisotropy = false;
     std::uint64_t m_uploads = 0;
+    std::vector<std::uint8_t> m_scratchA, m_scratchB;  // the smaller levels of an upload
 };
 
 }  // namespace backend::gl

@@ -330,7 +330,6 @@ void UiPass::visit(engine::SceneObject& o, const Node& parent) {
 
 void UiPass::flush() {
     if (m_vertices.empty()) return;
-    if (m_font) m_font->upload();
     glActiveTexture(GL_TEXTURE0 + kUnitFont);
     glBindTexture(GL_TEXTURE_2D, m_font ? m_font->texture() : 0);
     glBindSampler(kUnitFont, 0);
@@ -356,25 +355,16 @@ void UiPass::flush() {
     m_batches.clear();
 }
 
-void UiPass::draw(const std::vector<engine::Canvas*>& canvases, FontAtlas& font, TextureCache& textures, int windowWidth,
-                  int windowHeight, int screenWidth, int screenHeight, RenderStats& stats) {
+void UiPass::prepare(const std::vector<engine::Canvas*>& canvases, FontAtlas& font, TextureCache& textures,
+                     int windowWidth, int windowHeight, int screenWidth, int screenHeight) {
+    m_vertices.clear();
+    m_batches.clear();
     if (canvases.empty()) return;
     m_font = &font;
     m_textures = &textures;
-    m_stats = &stats;
     const float sx = screenWidth > 0 ? static_cast<float>(windowWidth) / static_cast<float>(screenWidth) : 1.0f;
     const float sy = screenHeight > 0 ? static_cast<float>(windowHeight) / static_cast<float>(screenHeight) : 1.0f;
     m_unitsPerPixel = sy > 0.0f ? 1.0f / sy : 1.0f;
-
-    glViewport(0, 0, windowWidth, windowHeight);
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    m_program.use();
-    glUniform2f(m_program.location(U::Screen), static_cast<float>(windowWidth), static_cast<float>(windowHeight));
-
     for (engine::Canvas* canvas : canvases) {
         Node root;
         root.canvasRect = canvas->screenRect();
@@ -386,11 +376,56 @@ void UiPass::draw(const std::vector<engine::Canvas*>& canvases, FontAtlas& font,
         root.alpha = up ? engine::UiGroup::effectiveAlpha(*up) : 1.0f;
         visit(canvas->object(), root);
     }
-    flush();
+}
+
+void UiPass::sign(FrameSignature& s) const {
+    s.add(m_vertices.size());
+    if (!m_vertices.empty()) s.bytes(m_vertices.data(), m_vertices.size() * sizeof(Vertex));
+    for (const Batch& b : m_batches) {
+        s.add(b.texture);
+        s.add(b.first);
+        s.add(b.count);
+    }
+}
+
+void UiPass::begin(int windowWidth, int windowHeight, RenderStats& stats) {
+    m_stats = &stats;
+    glViewport(0, 0, windowWidth, windowHeight);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    m_program.use();
+    glUniform2f(m_program.location(U::Screen), static_cast<float>(windowWidth), static_cast<float>(windowHeight));
+}
+
+void UiPass::end() {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     m_font = nullptr;
     m_stats = nullptr;
+}
+
+void UiPass::draw(int windowWidth, int windowHeight, RenderStats& stats) {
+    if (m_vertices.empty()) {
+        m_font = nullptr;
+        return;
+    }
+    begin(windowWidth, windowHeight, stats);
+    flush();
+    end();
+}
+
+void UiPass::drawLayingOut(const std::vector<engine::Canvas*>& canvases, FontAtlas& font, TextureCache& textures,
+                           int windowWidth, int windowHeight, int screenWidth, int screenHeight, RenderStats& stats) {
+    if (canvases.empty()) return;
+    begin(windowWidth, windowHeight, stats);
+    font.setBeforeReset([this] { flush(); });
+    prepare(canvases, font, textures, windowWidth, windowHeight, screenWidth, screenHeight);
+    font.setBeforeReset({});
+    flush();
+    end();
 }
 
 }  // namespace backend::gl

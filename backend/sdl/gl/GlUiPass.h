@@ -12,7 +12,9 @@
 // a line is wider than the box), and a TextMesh placed under a canvas.
 //
 // All of it goes into one vertex stream; a draw call is issued only when
-// the sprite texture changes.
+// the sprite texture changes. The stream is made before the frame is drawn
+// (prepare), so that the frame's signature can see it, and drawn at the end
+// of the frame (draw).
 #pragma once
 
 #include <string>
@@ -21,6 +23,7 @@
 #include "backend/sdl/gl/GlFontAtlas.h"
 #include "backend/sdl/gl/GlRenderer.h"
 #include "backend/sdl/gl/GlShaders.h"
+#include "backend/sdl/gl/GlSignature.h"
 #include "backend/sdl/gl/GlTextureCache.h"
 #include "platform/math/Types.h"
 
@@ -47,12 +50,22 @@ public:
     UiPass(const UiPass&) = delete;
     UiPass& operator=(const UiPass&) = delete;
 
+    // Builds the program: the first frame needs it.
     bool init(std::string* outError);
-    // Draws the canvases over the bound framebuffer, a window of the given
-    // size whose UI coordinates span screenWidth x screenHeight (the machine's screen).
-    void draw(const std::vector<engine::Canvas*>& canvases, FontAtlas& font, TextureCache& textures, int windowWidth,
-              int windowHeight, int screenWidth, int screenHeight, RenderStats& stats);
-    // Draws what is queued (the font atlas calls it before it empties).
+    // Lays out the canvases for a window of the given size whose UI
+    // coordinates span screenWidth x screenHeight (the machine's screen): the
+    // vertices, with new glyphs put into the atlas and new sprites uploaded.
+    void prepare(const std::vector<engine::Canvas*>& canvases, FontAtlas& font, TextureCache& textures,
+                 int windowWidth, int windowHeight, int screenWidth, int screenHeight);
+    // What prepare laid out, for the frame's signature.
+    void sign(FrameSignature& signature) const;
+    // Draws what prepare laid out over the bound framebuffer.
+    void draw(int windowWidth, int windowHeight, RenderStats& stats);
+    // Lays out and draws together, drawing what is queued each time the atlas
+    // must be emptied: for a frame with more glyphs than the atlas holds.
+    void drawLayingOut(const std::vector<engine::Canvas*>& canvases, FontAtlas& font, TextureCache& textures,
+                       int windowWidth, int windowHeight, int screenWidth, int screenHeight, RenderStats& stats);
+    // Draws what is queued.
     void flush();
 
 private:
@@ -74,6 +87,8 @@ private:
         float alpha = 1.0f;
         Affine2 transform;
     };
+    void begin(int windowWidth, int windowHeight, RenderStats& stats);
+    void end();
     void visit(engine::SceneObject& o, const Node& parent);
     // Starts (or continues) a batch with this texture (0: any) and returns where to write.
     Vertex* reserve(GLuint texture, size_t vertices);

@@ -22,8 +22,8 @@ WorldTextPass::~WorldTextPass() {
     if (m_buffer) glDeleteBuffers(1, &m_buffer);
 }
 
-bool WorldTextPass::init(std::string* outError) {
-    if (!m_program.build("3D text", worldTextVertexSource(), worldTextFragmentSource(), outError)) return false;
+bool WorldTextPass::init(std::string* /*outError*/) {
+    m_program.define("3D text", worldTextVertexSource, worldTextFragmentSource);
     glGenVertexArrays(1, &m_vao);
     glGenBuffers(1, &m_buffer);
     glBindVertexArray(m_vao);
@@ -41,7 +41,6 @@ bool WorldTextPass::init(std::string* outError) {
 
 void WorldTextPass::flush() {
     if (m_vertices.empty() || !m_font) return;
-    m_font->upload();
     glActiveTexture(GL_TEXTURE0 + kUnitFont);
     glBindTexture(GL_TEXTURE_2D, m_font->texture());
     glBindSampler(kUnitFont, 0);
@@ -59,24 +58,9 @@ void WorldTextPass::flush() {
     m_vertices.clear();
 }
 
-void WorldTextPass::draw(const FrameScene& scene, FontAtlas& font, RenderStats& stats) {
+void WorldTextPass::prepare(const FrameScene& scene, FontAtlas& font) {
+    m_vertices.clear();
     if (scene.texts.empty() || !font.ready()) return;
-    const FrameView& v = scene.view;
-    m_font = &font;
-    m_stats = &stats;
-    m_program.use();
-    glUniformMatrix4fv(m_program.location(U::ViewProj), 1, GL_FALSE, glm::value_ptr(v.viewProj));
-    glUniform3fv(m_program.location(U::CameraPos), 1, glm::value_ptr(v.cameraPos));
-    glUniform3fv(m_program.location(U::FogColor), 1, glm::value_ptr(v.fogColor));
-    glUniform1f(m_program.location(U::FogDensity), v.fogDensity);
-    glUniform1f(m_program.location(U::FogOn), v.fog ? 1.0f : 0.0f);
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_CULL_FACE);
-    glFrontFace(GL_CW);
-
     for (const engine::TextMesh* t : scene.texts) {
         if (t->text.empty() || !(t->size > 0.0f)) continue;
         TextStyle style;
@@ -108,11 +92,55 @@ void WorldTextPass::draw(const FrameScene& scene, FontAtlas& font, RenderStats& 
             }
         }
     }
-    flush();
+}
+
+void WorldTextPass::sign(FrameSignature& s) const {
+    s.add(m_vertices.size());
+    if (!m_vertices.empty()) s.bytes(m_vertices.data(), m_vertices.size() * sizeof(Vertex));
+}
+
+bool WorldTextPass::begin(const FrameView& v, FontAtlas& font, RenderStats& stats) {
+    if (!m_program.ensure()) return false;
+    m_font = &font;
+    m_stats = &stats;
+    m_program.use();
+    glUniformMatrix4fv(m_program.location(U::ViewProj), 1, GL_FALSE, glm::value_ptr(v.viewProj));
+    glUniform3fv(m_program.location(U::CameraPos), 1, glm::value_ptr(v.cameraPos));
+    glUniform3fv(m_program.location(U::FogColor), 1, glm::value_ptr(v.fogColor));
+    glUniform1f(m_program.location(U::FogDensity), v.fogDensity);
+    glUniform1f(m_program.location(U::FogOn), v.fog ? 1.0f : 0.0f);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    return true;
+}
+
+void WorldTextPass::end() {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     m_font = nullptr;
     m_stats = nullptr;
+}
+
+void WorldTextPass::draw(const FrameView& view, FontAtlas& font, RenderStats& stats) {
+    if (m_vertices.empty() || !begin(view, font, stats)) {
+        m_vertices.clear();
+        return;
+    }
+    flush();
+    end();
+}
+
+void WorldTextPass::drawLayingOut(const FrameScene& scene, FontAtlas& font, RenderStats& stats) {
+    if (scene.texts.empty() || !font.ready() || !begin(scene.view, font, stats)) return;
+    font.setBeforeReset([this] { flush(); });
+    prepare(scene, font);
+    font.setBeforeReset({});
+    flush();
+    end();
 }
 
 }  // namespace backend::gl
