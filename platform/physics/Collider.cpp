@@ -71,6 +71,10 @@ void Collider::onDisable() {
     m_world = nullptr;
 }
 
+void Collider::transformChanged(SceneObject&) {
+    if (m_world) m_world->state().colliderMoved(*this);
+}
+
 // --- shapes ---
 
 std::unique_ptr<btCollisionShape> BoxCollider::buildShape(const Vec3& scale) const {

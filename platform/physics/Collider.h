@@ -18,6 +18,7 @@
 #include "platform/physics/HeightField.h"
 #include "platform/render/Mesh.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/SceneObject.h"
 
 class btCollisionShape;
 
@@ -31,7 +32,7 @@ struct ColliderState;
 struct WorldState;
 }
 
-class Collider : public Component {
+class Collider : public Component, public TransformWatcher {
 public:
     Collider();
     ~Collider() override;
@@ -51,6 +52,7 @@ public:
     void onDisable() override;
 
     // --- used by the physics world ---
+    void transformChanged(SceneObject& object) override;
     // The shape, scaled by the object's world scale, around its own centre.
     virtual std::unique_ptr<btCollisionShape> buildShape(const Vec3& scale) const = 0;
     // (m) where the shape's centre lies in the object's space, scale applied.

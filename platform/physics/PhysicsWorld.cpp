@@ -231,6 +231,10 @@ WorldState::~WorldState() {
     for (Collider* c : standalone) {
         if (c->state().object) world.removeCollisionObject(c->state().object.get());
         c->state().inWorld = false;
+        if (c->state().watching) c->object().removeTransformWatcher(*c);
+        c->state().watching = false;
+        c->state().follows = false;
+        c->state().moved = false;
         forget(c);
     }
     for (Collider* c : pending) forget(c);
@@ -238,6 +242,8 @@ WorldState::~WorldState() {
         detail::BodyState& s = b->state();
         if (s.body && s.body->isInWorld()) world.removeRigidBody(s.body.get());
         for (Collider* c : s.parts) forget(c);
+        if (s.watching) b->object().removeTransformWatcher(*b);
+        s.watching = false;
         s.registered = false;
         s.parts.clear();
         s.triggers.clear();
@@ -276,6 +282,9 @@ void WorldState::addBody(Rigidbody& b) {
     s.body->setInterpolationWorldTransform(t);
     s.syncedPosition = p;
     s.syncedRotation = q;
+    if (!s.watching) b.object().addTransformWatcher(b);
+    s.watching = true;
+    s.moved = false;
     bodies.push_back(&b);
     bodiesDirty = true;
     // Colliders and wheels below it that belonged to another body, or to none, now belong to it.
@@ -298,6 +307,8 @@ void WorldState::removeBody(Rigidbody& b) {
     if (!s.registered) return;
     s.registered = false;
     if (s.body && s.body->isInWorld()) world.removeRigidBody(s.body.get());
+    if (s.watching) b.object().removeTransformWatcher(b);
+    s.watching = false;
     std::erase(bodies, &b);
     const std::vector<Collider*> parts = s.parts;
     const std::vector<Collider*> triggers = s.triggers;
@@ -359,6 +370,12 @@ void WorldState::unplace(Collider& c) {
         s.inWorld = false;
         std::erase(standalone, &c);
     }
+    if (s.watching) c.object().removeTransformWatcher(c);
+    if (s.follows) std::erase(followers, &c);
+    if (s.moved) std::erase(moved, &c);
+    s.watching = false;
+    s.follows = false;
+    s.moved = false;
     if (Rigidbody* b = s.body) {
         detail::BodyState& bs = b->state();
         if (std::erase(bs.parts, &c) > 0) {
@@ -456,9 +473,24 @@ void WorldState::place(Collider& c) {
     world.updateSingleAabb(s.object.get());
     s.inWorld = true;
     // Kept in creation order, whatever order they were placed in.
-    auto at = std::upper_bound(standalone.begin(), standalone.end(), &c,
-                               [](Collider* x, Collider* y) { return x->state().serial < y->state().serial; });
-    standalone.insert(at, &c);
+    const auto bySerial = [](Collider* x, Collider* y) { return x->state().serial < y->state().serial; };
+    standalone.insert(std::upper_bound(standalone.begin(), standalone.end(), &c, bySerial), &c);
+    // A trigger on a body goes with it every step; anything else stays where
+    // it is until its object, or an ancestor, is moved.
+    if (s.tag.kind == ObjectKind::Trigger && s.body) {
+        s.follows = true;
+        followers.insert(std::upper_bound(followers.begin(), followers.end(), &c, bySerial), &c);
+    } else {
+        s.watching = true;
+        obj.addTransformWatcher(c);
+    }
+}
+
+void WorldState::colliderMoved(Collider& c) {
+    detail::ColliderState& s = c.state();
+    if (!s.watching || s.moved) return;
+    s.moved = true;
+    moved.push_back(&c);
 }
 
 void WorldState::addWheel(WheelCollider& w) {
@@ -661,9 +693,12 @@ void WorldState::sceneToBodies() {
         detail::BodyState& s = b->state();
         btRigidBody& rb = *s.body;
         applyBodySettings(*b);
-        Vec3 p;
-        Quat q;
-        poseIn(b->object(), nullptr, p, q);
+        // A kinematic body that nobody moved is where it was.
+        const bool look = s.moved || !b->isKinematic();
+        s.moved = false;
+        Vec3 p = s.syncedPosition;
+        Quat q = s.syncedRotation;
+        if (look) poseIn(b->object(), nullptr, p, q);
         if (p != s.syncedPosition || q != s.syncedRotation) {
             // Moved by game code: the body goes along, keeping its velocity.
             const btTransform t = toBt(p + q * s.comScaled, q);
@@ -685,9 +720,18 @@ void WorldState::sceneToBodies() {
         s.contactImpulse = 0.0f;
         s.largestImpulse = 0.0f;
     }
-    for (Collider* c : standalone) {
+    // Standalone colliders: the followers and the moved ones, in creation
+    // order as they are in the world's lists; the others have not moved.
+    if (followers.empty() && moved.empty()) return;
+    std::vector<Collider*>& work = syncScratch;
+    work.assign(followers.begin(), followers.end());
+    work.insert(work.end(), moved.begin(), moved.end());
+    for (Collider* c : moved) c->state().moved = false;
+    moved.clear();
+    std::sort(work.begin(), work.end(), [](Collider* x, Collider* y) { return x->state().serial < y->state().serial; });
+    for (Collider* c : work) {
         detail::ColliderState& s = c->state();
-        const bool follows = s.tag.kind == ObjectKind::Trigger && s.body;
+        const bool follows = s.follows;
         Vec3 p;
         Quat q;
         poseIn(c->object(), nullptr, p, q);

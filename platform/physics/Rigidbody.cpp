@@ -35,6 +35,8 @@ void Rigidbody::onDisable() {
     m_world = nullptr;
 }
 
+void Rigidbody::transformChanged(SceneObject&) { m_state->moved = true; }
+
 void Rigidbody::setKinematic(bool kinematic) {
     if (m_kinematic == kinematic) return;
     m_kinematic = kinematic;

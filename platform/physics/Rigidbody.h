@@ -13,6 +13,7 @@
 
 #include "platform/math/Types.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/SceneObject.h"
 
 namespace engine {
 
@@ -30,7 +31,7 @@ enum class ForceMode {
     VelocityChange,  // (m/s) at once, independent of mass
 };
 
-class Rigidbody : public Component {
+class Rigidbody : public Component, public TransformWatcher {
 public:
     Rigidbody();
     ~Rigidbody() override;
@@ -81,6 +82,7 @@ public:
     void onDisable() override;
 
     // --- used by the physics world ---
+    void transformChanged(SceneObject& object) override;
     detail::BodyState& state() { return *m_state; }
     const detail::BodyState& state() const { return *m_state; }
 

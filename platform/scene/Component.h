@@ -84,6 +84,7 @@ private:
     bool m_skipFixedUpdate = false;
     bool m_skipLateUpdate = false;
     int m_liveIndex = -1;  // position in the engine's list of live components
+    int m_stepIndex[3] = {-1, -1, -1};  // positions in its lists for fixedUpdate, update, lateUpdate
 };
 
 }  // namespace engine

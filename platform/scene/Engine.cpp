@@ -52,44 +52,41 @@ void Engine::step(double unscaledDt) {
     // 2. physics steps.
     for (int k = 0; k < due; ++k) {
         Time::beginFixedStep();
-        const size_t n = m_live.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = m_live[i];
-            if (!c || c->m_skipFixedUpdate || !c->m_started || !c->m_enabled || !c->m_object->activeInHierarchy())
-                continue;
-            c->fixedUpdate();
-        }
+        runStep(FixedStep, &Component::fixedUpdate, &Component::m_skipFixedUpdate);
         for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->physicsStep(Time::fixedDeltaTime());
         Time::endFixedStep();
     }
 
     // 3. per-frame steps.
-    {
-        const size_t n = m_live.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = m_live[i];
-            if (!c || c->m_skipUpdate || !c->m_started || !c->m_enabled || !c->m_object->activeInHierarchy()) continue;
-            c->update();
-        }
-    }
+    runStep(UpdateStep, &Component::update, &Component::m_skipUpdate);
 
     // 4. routines and timed calls, then the late steps.
     m_routines.tick();
-    {
-        const size_t n = m_live.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = m_live[i];
-            if (!c || c->m_skipLateUpdate || !c->m_started || !c->m_enabled || !c->m_object->activeInHierarchy())
-                continue;
-            c->lateUpdate();
-        }
-    }
+    runStep(LateStep, &Component::lateUpdate, &Component::m_skipLateUpdate);
 
     // 5. deferred work.
     flushDestroyed();
     m_scenes.process();
     flushDestroyed();
     compactLive();
+}
+
+void Engine::runStep(StepList list, void (Component::*call)(), bool Component::*skipped) {
+    std::vector<Component*>& steppers = m_steppers[list];
+    // Components that come alive meanwhile wait for the next pass (they have not started).
+    const size_t n = steppers.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = steppers[i];
+        if (!c || !c->m_started || !c->m_enabled || !c->m_object->activeInHierarchy()) continue;
+        (c->*call)();
+        // Called the base version: no override, so it leaves the list for good
+        // (unless the call tore it down, which took it out already).
+        if (steppers[i] == c && c->*skipped) {
+            steppers[i] = nullptr;
+            c->m_stepIndex[list] = -1;
+            m_stepperHoles = true;
+        }
+    }
 }
 
 void Engine::endFrame() {
@@ -136,6 +133,12 @@ void Engine::wake(Component& c) {
     c.m_state = Component::State::Alive;
     c.m_liveIndex = static_cast<int>(m_live.size());
     m_live.push_back(&c);
+    const bool skipped[StepListCount] = {c.m_skipFixedUpdate, c.m_skipUpdate, c.m_skipLateUpdate};
+    for (size_t k = 0; k < StepListCount; ++k) {
+        if (skipped[k]) continue;
+        c.m_stepIndex[k] = static_cast<int>(m_steppers[k].size());
+        m_steppers[k].push_back(&c);
+    }
     c.onCreate();
     if (c.m_state != Component::State::Alive) return;
     if (c.m_enabled && c.m_object->activeInHierarchy() && !c.m_enableCalled) {
@@ -247,6 +250,14 @@ void Engine::tearDown(SceneObject& object) {
                 m_live[static_cast<size_t>(c.m_liveIndex)] = nullptr;
                 m_liveHoles = true;
             }
+            for (size_t k = 0; k < StepListCount; ++k) {
+                const int at = c.m_stepIndex[k];
+                if (at >= 0 && static_cast<size_t>(at) < m_steppers[k].size() && m_steppers[k][static_cast<size_t>(at)] == &c) {
+                    m_steppers[k][static_cast<size_t>(at)] = nullptr;
+                    m_stepperHoles = true;
+                }
+                c.m_stepIndex[k] = -1;
+            }
         }
         if (c.m_startPending) std::replace(m_pendingStart.begin(), m_pendingStart.end(), &c, static_cast<Component*>(nullptr));
         std::replace(m_heldWake.begin(), m_heldWake.end(), &c, static_cast<Component*>(nullptr));
@@ -258,10 +269,18 @@ void Engine::tearDown(SceneObject& object) {
 }
 
 void Engine::compactLive() {
-    if (!m_liveHoles) return;
-    m_liveHoles = false;
-    std::erase(m_live, nullptr);
-    for (size_t i = 0; i < m_live.size(); ++i) m_live[i]->m_liveIndex = static_cast<int>(i);
+    if (m_liveHoles) {
+        m_liveHoles = false;
+        std::erase(m_live, nullptr);
+        for (size_t i = 0; i < m_live.size(); ++i) m_live[i]->m_liveIndex = static_cast<int>(i);
+    }
+    if (m_stepperHoles) {
+        m_stepperHoles = false;
+        for (size_t k = 0; k < StepListCount; ++k) {
+            std::erase(m_steppers[k], nullptr);
+            for (size_t i = 0; i < m_steppers[k].size(); ++i) m_steppers[k][i]->m_stepIndex[k] = static_cast<int>(i);
+        }
+    }
 }
 
 size_t Engine::liveComponentCount() const {

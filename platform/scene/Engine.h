@@ -14,6 +14,7 @@
 // Hidden objects and disabled components get no steps.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -115,6 +116,9 @@ public:
 
 private:
     SceneObject* instantiateInto(std::string_view path, Scene& scene, SceneObject* parent);
+    // The per-step lists: those that may override fixedUpdate, update, lateUpdate.
+    enum StepList : size_t { FixedStep, UpdateStep, LateStep, StepListCount };
+    void runStep(StepList list, void (Component::*call)(), bool Component::*skipped);
     void runPendingStarts();
     void flushDestroyed();
     void compactLive();
@@ -127,6 +131,10 @@ private:
     std::unique_ptr<Scene> m_persistent;
     SceneManager m_scenes;
     std::vector<Component*> m_live;  // creation order; nullptr where one was destroyed
+    // Live components that override the step or have not been called yet
+    // (the base version marks them and they leave), in creation order;
+    // nullptr where one was destroyed or left.
+    std::array<std::vector<Component*>, StepListCount> m_steppers;
     std::vector<Component*> m_pendingStart;
     std::vector<Component*> m_heldWake;
     // Watched, not owned: an object may go with its tree or its scene before the queue is flushed.
@@ -134,6 +142,7 @@ private:
     std::vector<EngineSystem*> m_systems;
     int m_holdWaking = 0;
     bool m_liveHoles = false;
+    bool m_stepperHoles = false;
     bool m_quit = false;
 };
 

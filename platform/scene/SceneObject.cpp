@@ -90,6 +90,7 @@ std::unique_ptr<SceneObject> SceneObject::detachChild(SceneObject* child) {
     std::unique_ptr<SceneObject> owned = std::move(*it);
     m_children.erase(it);
     owned->m_parent = nullptr;
+    if (owned->m_watchedBelow > 0) countWatchers(-owned->m_watchedBelow);
     return owned;
 }
 
@@ -110,10 +111,12 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldPose) {
     if (newParent) {
         self->m_parent = newParent;
         newParent->m_children.push_back(std::move(self));
+        if (m_watchedBelow > 0) newParent->countWatchers(m_watchedBelow);
     } else {
         target->adoptRoot(std::move(self));
     }
     if (keepWorldPose) setWorldPose(worldPos, worldRot);
+    transformChanged();
     refreshActiveInHierarchy(m_parent ? m_parent->m_activeInHierarchy : true);
     if (wasShown != m_activeInHierarchy && m_scene->isLoaded()) {
         m_scene->engine().objectShownChanged(*this, m_activeInHierarchy);
@@ -132,11 +135,8 @@ Vec3 SceneObject::worldPosition() const {
 }
 
 void SceneObject::setWorldPosition(const Vec3& p) {
-    if (!m_parent) {
-        m_localPosition = p;
-        return;
-    }
-    m_localPosition = Vec3(glm::inverse(m_parent->localToWorld()) * Vec4(p, 1.0f));
+    m_localPosition = m_parent ? Vec3(glm::inverse(m_parent->localToWorld()) * Vec4(p, 1.0f)) : p;
+    transformChanged();
 }
 
 Quat SceneObject::worldRotation() const {
@@ -145,6 +145,7 @@ Quat SceneObject::worldRotation() const {
 
 void SceneObject::setWorldRotation(const Quat& q) {
     m_localRotation = m_parent ? glm::normalize(glm::inverse(m_parent->worldRotation()) * q) : glm::normalize(q);
+    transformChanged();
 }
 
 void SceneObject::setWorldPose(const Vec3& p, const Quat& q) {
@@ -174,6 +175,33 @@ bool SceneObject::sendMessage(const std::string& message) {
         if (c->isAlive() && c->onMessage(message)) handled = true;
     }
     return handled;
+}
+
+// --- transform watchers ---
+
+void SceneObject::addTransformWatcher(TransformWatcher& watcher) {
+    m_watchers.push_back(&watcher);
+    countWatchers(1);
+}
+
+void SceneObject::removeTransformWatcher(TransformWatcher& watcher) {
+    auto it = std::find(m_watchers.begin(), m_watchers.end(), &watcher);
+    if (it == m_watchers.end()) return;
+    m_watchers.erase(it);
+    countWatchers(-1);
+}
+
+void SceneObject::countWatchers(int delta) {
+    for (SceneObject* o = this; o; o = o->m_parent) o->m_watchedBelow += delta;
+}
+
+void SceneObject::tellWatchers() {
+    for (TransformWatcher* w : m_watchers) w->transformChanged(*this);
+    // Only the branches that hold watchers are walked.
+    if (static_cast<size_t>(m_watchedBelow) == m_watchers.size()) return;
+    for (const auto& c : m_children) {
+        if (c->m_watchedBelow > 0) c->tellWatchers();
+    }
 }
 
 }  // namespace engine

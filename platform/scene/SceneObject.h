@@ -3,6 +3,10 @@
 //
 // Objects are owned by their parent (or by their scene when they are a root);
 // destroying an object is deferred to the end of the frame (Engine::destroy).
+//
+// Transform watchers: something that mirrors an object's world pose elsewhere
+// (the physics world's static colliders) watches the object and is told when
+// that pose may have changed, so that it need not look at still objects.
 #pragma once
 
 #include <memory>
@@ -19,6 +23,21 @@
 namespace engine {
 
 class Scene;
+class SceneObject;
+
+// Told, through transformChanged, whenever the local transform (position,
+// rotation or scale) of the watched object or of one of its ancestors is set,
+// the object is moved to another parent or its layer is set; possibly more
+// than once for one change, and also when a value is set to what it was. The
+// call is made from inside the setter: it must not change the object tree,
+// transforms or watchers, only take note.
+class TransformWatcher {
+public:
+    virtual void transformChanged(SceneObject& object) = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
 
 class SceneObject {
 public:
@@ -34,7 +53,10 @@ public:
     void setTag(std::string tag) { m_tag = std::move(tag); }
     bool compareTag(std::string_view tag) const { return m_tag == tag; }
     int layer() const { return m_layer; }
-    void setLayer(int layer) { m_layer = layer; }
+    void setLayer(int layer) {
+        m_layer = layer;
+        transformChanged();
+    }
     Scene* scene() const { return m_scene; }
     const Lifetime& lifetime() const { return m_lifetime; }
     // Names from the scene root down to this object, joined by "/".
@@ -63,11 +85,20 @@ public:
 
     // Transform, local to the parent.
     const Vec3& localPosition() const { return m_localPosition; }
-    void setLocalPosition(const Vec3& p) { m_localPosition = p; }
+    void setLocalPosition(const Vec3& p) {
+        m_localPosition = p;
+        transformChanged();
+    }
     const Quat& localRotation() const { return m_localRotation; }
-    void setLocalRotation(const Quat& q) { m_localRotation = glm::normalize(q); }
+    void setLocalRotation(const Quat& q) {
+        m_localRotation = glm::normalize(q);
+        transformChanged();
+    }
     const Vec3& localScale() const { return m_localScale; }
-    void setLocalScale(const Vec3& s) { m_localScale = s; }
+    void setLocalScale(const Vec3& s) {
+        m_localScale = s;
+        transformChanged();
+    }
     // Derived world pose.
     Mat4 localToWorld() const;
     Vec3 worldPosition() const;
@@ -127,6 +158,12 @@ public:
     // Delivers a named message to every component of this object; true if one handled it.
     bool sendMessage(const std::string& message);
 
+    // Watching (see TransformWatcher). A watcher added twice is told twice
+    // and must be removed twice; it must be removed before it goes away, or
+    // before the object does.
+    void addTransformWatcher(TransformWatcher& watcher);
+    void removeTransformWatcher(TransformWatcher& watcher);
+
 private:
     friend class Engine;
     friend class Scene;
@@ -135,6 +172,14 @@ private:
     void refreshActiveInHierarchy(bool parentActive);
     void setSceneRecursive(Scene* scene);
     std::unique_ptr<SceneObject> detachChild(SceneObject* child);
+    // Tells the watchers of this object and of its descendants; nothing to
+    // do (one test) when there are none, as for most objects.
+    void transformChanged() {
+        if (m_watchedBelow > 0) tellWatchers();
+    }
+    void tellWatchers();
+    // Adds delta to the watcher counts of this object and its ancestors.
+    void countWatchers(int delta);
 
     std::string m_name;
     std::string m_tag = "Untagged";
@@ -149,6 +194,8 @@ private:
     Vec3 m_localPosition{0.0f};
     Quat m_localRotation = identityQuat();
     Vec3 m_localScale{1.0f};
+    std::vector<TransformWatcher*> m_watchers;
+    int m_watchedBelow = 0;  // watchers of this object and of all its descendants
     Lifetime m_lifetime;
 };
 

@@ -58,6 +58,9 @@ struct ColliderState {
     bool registered = false;    // known to the world
     bool pending = false;       // waiting to be built and placed
     bool inWorld = false;       // its standalone object is in Bullet's world
+    bool follows = false;       // a trigger moving with a body: synced every step
+    bool watching = false;      // watches its object's transform (standalone, not following)
+    bool moved = false;         // in the world's list of moved colliders
     bool warnedStatic = false;
     Vec3 placedPosition{0.0f};  // object pose when last placed (standalone)
     Quat placedRotation = identityQuat();
@@ -73,6 +76,8 @@ struct BodyState {
     CollisionTag tag;
     std::uint64_t serial = 0;
     bool registered = false;
+    bool watching = false;  // watches its object's transform (while registered)
+    bool moved = false;     // its object or an ancestor was moved since the last sync
     bool shapeDirty = true;
     Vec3 comScaled{0.0f};             // centre of mass offset in the object's frame
     btVector3 inertia{1, 1, 1};       // (kg m²) principal inertia for inertiaMass

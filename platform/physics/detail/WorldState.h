@@ -59,6 +59,12 @@ struct WorldState {
 
     std::vector<Rigidbody*> bodies;
     std::vector<Collider*> standalone;  // static solids, triggers and characters in Bullet's world
+    // Of those, the triggers that move with a body (synced every step), and
+    // the others whose object or an ancestor was moved since the last sync;
+    // the rest are left alone until they are.
+    std::vector<Collider*> followers;
+    std::vector<Collider*> moved;
+    std::vector<Collider*> syncScratch;
     std::vector<Collider*> pending;
     std::vector<WheelCollider*> wheels;
     std::vector<WheelCollider*> pendingWheels;
@@ -80,6 +86,8 @@ struct WorldState {
     void removeWheel(WheelCollider& wheel);
     // Applies a change of the kinematic switch at once.
     void setKinematic(Rigidbody& body);
+    // From the transform watchers: the object (or an ancestor) was moved.
+    void colliderMoved(Collider& collider);
 
     // --- the step ---
     void flush();
