@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 
 #include "game/core/GameManager.h"
 #include "game/core/GameScript.h"
 #include "game/core/GameSettings.h"
+#include "game/garage/MainMenuManager.h"
 #include "game/services/NativeController.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/ui/Graphics.h"
 
 namespace game {
 
@@ -37,8 +40,16 @@ PlayerModel::PlayerModel() {
     }
 }
 
-// The garage's money and diamond read-outs follow these setters once the
-// garage menu exists; until then only the store is written.
+// The garage's money and diamond read-outs follow these setters while a
+// garage is loaded; elsewhere only the store is written.
+namespace {
+void showInGarage(engine::Ref<engine::UiText> MainMenuManager::*readOut, std::int32_t value) {
+    MainMenuManager* garage = MainMenuManager::alive();
+    if (!garage) return;
+    if (engine::UiText* text = (garage->*readOut).get()) text->setText(std::to_string(value));
+}
+}  // namespace
+
 std::int32_t PlayerModel::money() {
     if (m_money == -1) m_money = Prefs::getInt("money", 20000);
     return m_money;
@@ -47,6 +58,7 @@ std::int32_t PlayerModel::money() {
 void PlayerModel::setMoney(std::int32_t value) {
     m_money = value;
     Prefs::setInt("money", value);
+    showInGarage(&MainMenuManager::moneyText, value);
 }
 
 std::int32_t PlayerModel::diamond() {
@@ -57,6 +69,7 @@ std::int32_t PlayerModel::diamond() {
 void PlayerModel::setDiamond(std::int32_t value) {
     m_diamond = value;
     Prefs::setInt("diamond", value);
+    showInGarage(&MainMenuManager::diamondText, value);
 }
 
 namespace {

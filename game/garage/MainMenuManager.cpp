@@ -1,7 +1,12 @@
 #include "game/garage/MainMenuManager.h"
 
+#include <string>
+
 #include "game/core/GameManager.h"
+#include "game/core/PlayerModel.h"
 #include "game/vehicle/DefaultCarTable.h"
+#include "game/vehicle/VehicleCustomizer.h"
+#include "platform/ui/Graphics.h"
 
 namespace game {
 
@@ -28,6 +33,8 @@ MainMenuManager& MainMenuManager::Instance() {
     return *d;
 }
 
+MainMenuManager* MainMenuManager::alive() { return s_registered; }
+
 CarDataHolder* MainMenuManager::findCar(std::string_view name) {
     auto it = wheelAttributes.find(name);
     return it == wheelAttributes.end() ? nullptr : &it->second;
@@ -39,6 +46,18 @@ void MainMenuManager::onCreate() {
         d.reset();
     }
     s_registered = this;
+}
+
+void MainMenuManager::start() {
+    if (engine::SceneObject* layer = customizeCarCanvas.get()) layer->setActive(false);
+    suspensionPercent = 40.0f;
+    maxSpeed = 180.0f;
+    maxHandling = 110.0f;
+    maxOffroad = 120.0f;
+    PlayerModel& player = PlayerModel::instance();
+    if (engine::UiText* t = moneyText.get()) t->setText(std::to_string(player.money()));
+    if (engine::UiText* t = diamondText.get()) t->setText(std::to_string(player.diamond()));
+    GameManager::instance().gamePhase = Enums::GamePhase::NotStarted;
 }
 
 void MainMenuManager::onDestroy() {

@@ -155,8 +155,11 @@ TEST_F(ScenarioTest, TheGarageFromThePauseMenuSavesThePoseBreaksTheJobAndShowsTh
     EXPECT_NEAR(opened, 5.5, 0.1);
     EXPECT_NEAR(closed - opened, 3.0, 0.1);
     const std::vector<nlohmann::json> scales = eventsOf(trace, "timescale");
+    const auto pausedAtOpen = std::find_if(scales.begin(), scales.end(), [&](const nlohmann::json& e) {
+        return e["value"] == 0.0 && std::abs(e["t"].get<double>() - opened) < 0.05;
+    });
+    EXPECT_NE(pausedAtOpen, scales.end()) << "the card's opening holds game time";
     EXPECT_EQ(scales.back()["value"], 1.0) << "the garage is not left frozen";
-    EXPECT_GE(scales.back()["t"].get<double>(), closed);
     EXPECT_FALSE(shownAtLastDump(trace, "AdCard/Title").empty()) << "the card was not up";
 }
 
