@@ -72,6 +72,10 @@ game::GameMenuManager& buildGameHud(engine::Scene& scene, SceneObject& canvas) {
     hud.hintText = &hintText;
     hud.hintSprites = hintIcons();
 
+    // A dim backing under the speedometer, the rev gauge and the steering
+    // indicator, so that they read over the car and the road behind them.
+    makeImage(page, "SpeedoBacking", anchor::Bottom, {0, -108}, {400, 216}, engine::Color{0.05f, 0.07f, 0.1f, 0.45f})
+        .raycastTarget = false;
     engine::UiText& speed = makeText(page, "Speedometer", "0", anchor::Bottom, {0, -88}, {200, 70}, 60, kTextColor);
     speed.bold = true;
     hud.speedometer = &speed;
