@@ -84,7 +84,9 @@ Landscape::HeightFn islandGround(std::uint64_t seed) {
         // The lake: a bowl whose rim stands well above its water.
         const float d = std::hypot(x - kLake.x, z - kLake.y);
         const float bowl = 1.0f - smooth(kLakeRadius - 6.0f, kLakeRadius + 10.0f, d);
-        const float rim = std::max(h, kDemoLakeLevel + 1.2f);
+        // The rim is raised round the lake only, so the coast still falls to the sea floor.
+        const float nearLake = 1.0f - smooth(kLakeRadius + 10.0f, kLakeRadius + 30.0f, d);
+        const float rim = h + (std::max(h, kDemoLakeLevel + 1.2f) - h) * nearLake;
         h = rim + (kDemoLakeLevel - 2.6f - rim) * bowl;
         return h;
     };
