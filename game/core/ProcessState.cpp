@@ -12,6 +12,8 @@
 #include "game/garage/MainMenuManager.h"
 #include "game/hud/GameMenuManager.h"
 #include "game/hud/ReadyPanelScript.h"
+#include "game/quality/PerformanceUtilScript.h"
+#include "game/quality/QualityManager.h"
 #include "game/scenes/AdditiveSceneManager.h"
 #include "game/services/AdsManager.h"
 #include "game/services/Debuger.h"
@@ -46,6 +48,8 @@ void resetProcessState() {
     AdsManager::resetForTests();
     GoogleAdsUtil::instance.reset();
     GoogleAdsUtil::showAfterLoading = false;
+    QualityManager::reset();
+    PerformanceUtilScript::avgFPS = 0.0f;
     // Scene components clear their class-wide instance when destroyed; a test
     // that ends its engine has destroyed them.
     GameScript::instance = nullptr;

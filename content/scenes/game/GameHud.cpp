@@ -5,7 +5,7 @@
 //                 unit and the rev gauge (bottom centre); the controls are added
 //                 by DrivingControls.cpp
 //   InitialPanel  the mode banner at the top centre, up once the car exists
-//   PausedPanel   continue, restart, garage, settings, sound on/off
+//   PausedPanel   continue, restart, garage, settings (SettingsPanel.cpp), sound on/off
 //   DeathPanel    the failure reason with restart and garage
 //   LoadingPanel  the full-screen cover, with the way back to the garage
 //                 offered when the world does not come up
@@ -99,17 +99,9 @@ void buildHudMenus(SceneObject& canvas, game::GameMenuManager& hud) {
     makeControl(card, "RestartButton", anchor::Center, {0, -14}, {340, 62}, "RESTART", 28, kPadLight);
     makeControl(card, "BackToGarage", anchor::Center, {0, 62}, {340, 62}, "GARAGE", 28, kPadLight);
 
-    SceneObject& settings = makePanel(paused, "SettingsPanel", anchor::Center, {0, 0}, {520, 440}, &kPadColor);
-    makeText(settings, "Title", "SETTINGS", anchor::Top, {0, 44}, {400, 56}, 44, kAccent).bold = true;
-    makeText(settings, "Note", "Steering, speed units and sound\nare chosen here.", anchor::Center, {0, -20},
-             {460, 90}, 24, kTextColor);
+    SceneObject& settings = buildSettingsPanel(paused, card);
     SceneObject* cardRef = &card;
     SceneObject* settingsRef = &settings;
-    makeButton(settings, "CloseSettings", anchor::Bottom, {0, -56}, {240, 58}, "BACK", [cardRef, settingsRef] {
-        settingsRef->setActive(false);
-        cardRef->setActive(true);
-    });
-    settings.setActive(false);
     makeButton(card, "SettingsButton", anchor::Center, {-90, 146}, {160, 58}, "SETTINGS",
                [cardRef, settingsRef] {
                    cardRef->setActive(false);

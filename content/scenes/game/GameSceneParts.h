@@ -2,6 +2,7 @@
 //   GameCamera.cpp      the driving camera (with the vehicle package's camera part)
 //   GameHud.cpp         the HUD controller and its pages: loading, initial, driving
 //                       read-outs, pause (with the settings entry), death
+//   SettingsPanel.cpp   the pause menu's settings panel
 //   DrivingControls.cpp the on-screen controls of every control type, the walker,
 //                       the steering step and the keyboard
 //   CountdownPanel.cpp  the "READY?" countdown
@@ -76,6 +77,9 @@ engine::VehicleCamera& buildGameCamera(engine::Scene& scene);
 game::GameMenuManager& buildGameHud(engine::Scene& scene, engine::SceneObject& canvas);
 // The HUD's menus drawn over the rest: pause (with the settings entry), death, loading.
 void buildHudMenus(engine::SceneObject& canvas, game::GameMenuManager& hud);
+// The settings panel "SettingsPanel" (hidden) in the pause panel, in place of
+// the pause card while open; also the scene's frame-rate sampling.
+engine::SceneObject& buildSettingsPanel(engine::SceneObject& pausedPanel, engine::SceneObject& pausePage);
 // The controls go on the driving page (uiPanel); the walker into the scene.
 void buildDrivingControls(engine::Scene& scene, engine::SceneObject& uiPanel, game::GameMenuManager& hud);
 void buildCountdownPanel(engine::SceneObject& canvas);

@@ -1,9 +1,238 @@
-// The settings pages and the quality panel.
+// The garage's settings page and quality panel, each a card in the middle of
+// its menu page (x 240…1040, y 90…630, clear of the title bar, the read-outs
+// and the BACK button).
+//
+//   SettingsPage / SettingsCard
+//     STEERING      BUTTONS | WHEEL | TILT (tilt is chosen while driving)
+//     SPEED UNITS   KM/H | MPH
+//     SOUND         the game sound's volume ("game_sound")
+//   Each option is a button with a chosen and an unchosen look, switched in
+//   pairs by the page's MainSettingsChanger; a frame behind the options
+//   slides onto the stored one, and a line under them says what was set.
+//
+//   QualityPanel / QualityCard
+//     RENDER RESOLUTION   800 | 1000 | 1200 | 1920 wide, with the size asked for
+//     VIEW DISTANCE       the garage camera's far clip
+//     GRASS / TREES       the terrain's detail and tree distances
+//     SHOW FPS            the frame-rate box at the bottom of the screen
+//
+// The frame rate is sampled while the garage runs; after ten seconds of it
+// the quality mode follows the frame rate's band.
+#include <string>
+
+#include "content/scenes/garage/GarageBuild.h"
 #include "content/scenes/garage/GarageSceneParts.h"
+#include "content/ui/SliderBuilder.h"
+#include "content/ui/UiBuilder.h"
+#include "game/garage/StateSwitcher.h"
+#include "game/quality/FrameRateCheck.h"
+#include "game/quality/PerformanceUtilScript.h"
+#include "game/quality/QualitySettingsRuntimeChange.h"
+#include "game/settings/MainSettingsChanger.h"
+#include "game/settings/OptionSelectorScript.h"
+#include "game/settings/SettingsPanelScript.h"
+#include "game/widgets/UITextColorChangeScript.h"
+#include "platform/render/Camera.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectables.h"
 
 namespace content {
 
-void buildSettingsPages(engine::Scene&, GarageSceneParts&) {}
-void buildQualityPanel(engine::Scene&, GarageSceneParts&) {}
+namespace {
+
+using engine::SceneObject;
+using engine::Vec2;
+using namespace garagescene;
+
+const engine::Color kClear{0, 0, 0, 0};
+const engine::Color kChosenText = engine::Color::rgba8(24, 26, 32);
+constexpr Vec2 kOptionSize{200, 64};
+
+// The card that holds a page's content, centred in the page's free area.
+SceneObject& makeCard(SceneObject& page, const std::string& name) {
+    return makePanel(page, name, anchor::TopLeft, {640, 360}, {800, 540}, &kPanel);
+}
+
+void makeHeading(SceneObject& card, const std::string& name, const std::string& text, float y) {
+    engine::UiText& t = makeText(card, name, text, anchor::Top, {-160, y}, {440, 34}, 24, kMuted);
+    t.bold = true;
+    t.alignment = engine::UiText::Align::Left;
+}
+
+// The options' highlight: a frame a little larger than an option, drawn
+// behind them, that an OptionSelectorScript slides onto the stored option.
+game::OptionSelectorScript& makeMarker(SceneObject& card, const std::string& name, float y, const char* type) {
+    SceneObject& marker = makePanel(card, name, anchor::Top, {0, y}, kOptionSize + Vec2(12, 12), &kText);
+    auto& selector = marker.addComponent<game::OptionSelectorScript>();
+    selector.type = type;
+    selector.speed = 0.35f;
+    return selector;
+}
+
+struct Option {
+    SceneObject* button = nullptr;
+    SceneObject* chosen = nullptr;    // the chosen look
+    SceneObject* unchosen = nullptr;  // the unchosen look
+};
+
+// An option button with its two looks; the unchosen one is shown until the changer says otherwise.
+Option makeOption(SceneObject& card, const std::string& name, Vec2 position, const std::string& label,
+                  std::function<void()> onClick) {
+    Option o;
+    o.button = &makeButton(card, name, anchor::Top, position, kOptionSize, "", std::move(onClick), 26, kClear);
+    SceneObject& chosen = makePanel(*o.button, "Chosen", anchor::Center, {0, 0}, kOptionSize, &kAccent);
+    makeText(chosen, "Label", label, anchor::Center, {0, 0}, kOptionSize, 26, kChosenText).bold = true;
+    SceneObject& unchosen = makePanel(*o.button, "Unchosen", anchor::Center, {0, 0}, kOptionSize, &kPanelLight);
+    makeText(unchosen, "Label", label, anchor::Center, {0, 0}, kOptionSize, 26, kText).bold = true;
+    chosen.getComponent<engine::UiImage>()->raycastTarget = false;
+    unchosen.getComponent<engine::UiImage>()->raycastTarget = false;
+    chosen.setActive(false);
+    o.chosen = &chosen;
+    o.unchosen = &unchosen;
+    return o;
+}
+
+// A pair of switches over two options: the chosen looks and the unchosen looks.
+void makeSwitchPair(SceneObject& card, const std::string& name, const Option& first, const Option& second,
+                    engine::Ref<game::StateSwitcher>& outActive, engine::Ref<game::StateSwitcher>& outInactive) {
+    auto& active = card.createChild(name + "Active").addComponent<game::StateSwitcher>();
+    active.states = {first.chosen, second.chosen};
+    auto& inactive = card.createChild(name + "Inactive").addComponent<game::StateSwitcher>();
+    inactive.states = {first.unchosen, second.unchosen};
+    outActive = &active;
+    outInactive = &inactive;
+}
+
+engine::RectTransform* rectOf(SceneObject& o) { return o.getComponent<engine::RectTransform>(); }
+
+}  // namespace
+
+void buildSettingsPages(engine::Scene&, GarageSceneParts& parts) {
+    if (!parts.settingsPage) return;
+    SceneObject& card = makeCard(*parts.settingsPage, "SettingsCard");
+    auto& changer = card.addComponent<game::MainSettingsChanger>();
+    // A line under the options says what was just set, and fades.
+    engine::UiText& said = makeText(card, "SetLine", "", anchor::Bottom, {0, -70}, {700, 30}, 22, kAccent);
+    said.bold = true;
+    auto& line = said.object().addComponent<game::UITextColorChangeScript>();
+    line.textColor = kAccent;
+    line.changeSpeed = 0.5f;
+    said.object().setActive(false);
+    game::MainSettingsChanger* c = &changer;
+    game::UITextColorChangeScript* l = &line;
+
+    // --- steering ---
+    makeHeading(card, "SteeringHeading", "STEERING", 52);
+    game::OptionSelectorScript& steeringMarker = makeMarker(card, "SteeringMarker", 112, "controlType");
+    const Option buttons = makeOption(card, "LRButtonsOption", {-230, 112}, "BUTTONS", [c, l] {
+        c->changeControlType(0);
+        l->setHint("Steering: left and right buttons");
+    });
+    const Option wheel = makeOption(card, "SteeringWheelOption", {0, 112}, "WHEEL", [c, l] {
+        c->changeControlType(1);
+        l->setHint("Steering: the steering wheel");
+    });
+    // Tilt is not offered in the garage: its place shows where the marker stands when it is chosen.
+    SceneObject& tilt = makePanel(card, "TiltOption", anchor::Top, {230, 112}, kOptionSize, &kPanelLight);
+    makeText(tilt, "Label", "TILT", anchor::Center, {0, -10}, {200, 30}, 24, kMuted).bold = true;
+    makeText(tilt, "Hint", "chosen while driving", anchor::Center, {0, 16}, {200, 20}, 15, kMuted);
+    steeringMarker.options = {buttons.button, wheel.button, &tilt};
+    rectOf(steeringMarker.object())->anchoredPosition = rectOf(*wheel.button)->anchoredPosition;
+    makeSwitchPair(card, "ControlType", buttons, wheel, changer.activeControlTypeSelector,
+                   changer.inactiveControlTypeSelector);
+
+    // --- speed units ---
+    makeHeading(card, "SpeedHeading", "SPEED UNITS", 202);
+    game::OptionSelectorScript& unitMarker = makeMarker(card, "SpeedUnitMarker", 262, "speedUnits");
+    const Option kmh = makeOption(card, "KmhOption", {-115, 262}, "KM/H", [c, l] {
+        c->changeSpeedUnit(0);
+        l->setHint("Speed in km/h");
+    });
+    const Option mph = makeOption(card, "MphOption", {115, 262}, "MPH", [c, l] {
+        c->changeSpeedUnit(1);
+        l->setHint("Speed in mph");
+    });
+    unitMarker.options = {mph.button, kmh.button};
+    rectOf(unitMarker.object())->anchoredPosition = rectOf(*kmh.button)->anchoredPosition;
+    makeSwitchPair(card, "SpeedUnit", kmh, mph, changer.activeSpeedUnitSelector, changer.inactiveSpeedUnitSelector);
+
+    // --- sound ---
+    // The volume is stored for the driving scene's sound; the garage has no
+    // sound of its own that follows it.
+    makeHeading(card, "SoundHeading", "SOUND", 352);
+    SceneObject& soundRow = makePanel(card, "SoundRow", anchor::Top, {0, 412}, {660, 56});
+    engine::UiSlider& slider = makeSlider(soundRow, "SoundSlider", anchor::Center, {-40, 0}, {520, 48}, 0.0f, 1.0f,
+                                          game::SettingsPanelScript::kDefaultSound);
+    makeText(soundRow, "Quiet", "0", anchor::Left, {0, 0}, {30, 30}, 20, kMuted);
+    makeText(soundRow, "Loud", "MAX", anchor::Right, {-40, 0}, {70, 30}, 20, kMuted);
+    auto& sound = soundRow.addComponent<game::SettingsPanelScript>();
+    sound.soundSlider = &slider;
+
+    makeText(card, "Note", "Steering and units apply from the next drive.", anchor::Bottom, {0, -36}, {700, 28}, 18,
+             kMuted);
+}
+
+void buildQualityPanel(engine::Scene& scene, GarageSceneParts& parts) {
+    if (!parts.qualityPanel) return;
+    SceneObject& card = makeCard(*parts.qualityPanel, "QualityCard");
+
+    // The panel's reader sits outside the panel, so that the resolution is
+    // set as the garage opens and the buttons are read while the panel is up.
+    SceneObject& reader = scene.createObject("QualitySettingsRuntimeChange");
+    auto& quality = reader.addComponent<game::QualitySettingsRuntimeChange>();
+    quality.popUp = parts.qualityPanel;
+    if (parts.camera) quality.camera = parts.camera->getComponent<engine::Camera>();
+
+    makeHeading(card, "ResolutionHeading", "RENDER RESOLUTION", 44);
+    engine::UiText& asked = makeText(card, "ResolutionText", "", anchor::Top, {250, 44}, {260, 34}, 22, kText);
+    asked.alignment = engine::UiText::Align::Right;
+    quality.resolutionText = &asked;
+    float x = -285.0f;
+    for (const int width : game::QualitySettingsRuntimeChange::kWidths) {
+        const std::string w = std::to_string(width);
+        makeControl(card, "quality_" + w, anchor::Top, {x, 100}, {170, 58}, w, 26);
+        x += 190.0f;
+    }
+
+    struct Row {
+        const char* name;
+        const char* heading;
+        float y;
+        float min, max;
+        engine::Ref<engine::UiSlider>* slider;
+        engine::Ref<engine::UiText>* text;
+    };
+    const Row rows[] = {
+        {"ViewDistance", "VIEW DISTANCE (m)", 176, 30, 1500, &quality.cameraSlider, &quality.cameraValueText},
+        {"GrassDistance", "GRASS DISTANCE (m)", 276, 0, 250, &quality.grassSlider, &quality.grassValueText},
+        {"TreeDistance", "TREE DISTANCE (m)", 376, 0, 2000, &quality.treeSlider, &quality.treeValueText},
+    };
+    for (const Row& row : rows) {
+        makeHeading(card, std::string(row.name) + "Heading", row.heading, row.y);
+        engine::UiSlider& s = makeSlider(card, std::string(row.name) + "Slider", anchor::Top, {-70, row.y + 50},
+                                         {560, 44}, row.min, row.max, row.min, true);
+        engine::UiText& value = makeText(card, std::string(row.name) + "Value", "", anchor::Top, {300, row.y + 50},
+                                         {120, 34}, 24, kText);
+        value.bold = true;
+        *row.slider = &s;
+        *row.text = &value;
+    }
+
+    // The frame rate: sampled here, shown on request in a box at the bottom of the screen.
+    auto& perf = scene.createObject("PerformanceUtil").addComponent<game::PerformanceUtilScript>();
+    scene.createObject("FrameRateCheck").addComponent<game::FrameRateCheck>();
+    if (parts.canvas) {
+        SceneObject& box = makePanel(*parts.canvas, "FpsBox", anchor::Bottom, {50, -10}, {180, 20}, &kDim);
+        box.getComponent<engine::UiImage>()->raycastTarget = false;
+        perf.fpsText = &makeText(box, "Text", "", anchor::Center, {0, 0}, {180, 20}, 16, kText);
+        perf.fpsBox = &box;
+        box.setActive(false);
+    }
+    game::PerformanceUtilScript* p = &perf;
+    makeButton(
+        card, "ShowFpsButton", anchor::Bottom, {0, -40}, {220, 50}, "SHOW FPS", [p] { p->showGUI = !p->showGUI; }, 22);
+}
 
 }  // namespace content
