@@ -13,6 +13,18 @@ InputManager::Touches& InputManager::touches() {
     return t;
 }
 
+// Only a few controls are held at a time, and the game polls a few dozen
+// names a frame: comparing the held names is cheaper than hashing the asked
+// one. A larger registry is looked up by hash.
+InputManager::Touches::iterator InputManager::findTouch(std::string_view name) {
+    Touches& t = touches();
+    if (t.size() > kScanLimit) return t.find(name);
+    for (auto it = t.begin(); it != t.end(); ++it) {
+        if (it->first == name) return it;
+    }
+    return t.end();
+}
+
 void InputManager::registerTouch(std::string_view name) {
     if (name.empty()) return;
     registerTouch(std::make_shared<ClickInfo>(std::string(name)));
@@ -25,7 +37,7 @@ void InputManager::registerTouch(const ClickInfoRef& info) {
 
 void InputManager::registerTouch(std::string_view startsWith, const ClickInfoRef& info) {
     if (startsWith.empty() || !info) return;
-    auto it = touches().find(startsWith);
+    auto it = findTouch(startsWith);
     if (it == touches().end()) {
         touches().emplace(std::string(startsWith), info);
     } else {
@@ -34,13 +46,13 @@ void InputManager::registerTouch(std::string_view startsWith, const ClickInfoRef
 }
 
 bool InputManager::unRegisterTouch(std::string_view gameObjectName) {
-    auto it = touches().find(gameObjectName);
+    auto it = findTouch(gameObjectName);
     if (it == touches().end()) return false;
     touches().erase(it);
     return true;
 }
 
-bool InputManager::getTouchBool(std::string_view name) { return touches().find(name) != touches().end(); }
+bool InputManager::getTouchBool(std::string_view name) { return findTouch(name) != touches().end(); }
 
 bool InputManager::getSingleTouchBool(std::string_view name) {
     if (name.empty()) return false;
@@ -48,12 +60,12 @@ bool InputManager::getSingleTouchBool(std::string_view name) {
 }
 
 InputManager::ClickInfoRef InputManager::getTouchData(std::string_view name) {
-    auto it = touches().find(name);
+    auto it = findTouch(name);
     return it == touches().end() ? nullptr : it->second;
 }
 
 InputManager::ClickInfoRef InputManager::getSingleTouchData(std::string_view name) {
-    auto it = touches().find(name);
+    auto it = findTouch(name);
     if (it == touches().end()) return nullptr;
     ClickInfoRef info = std::move(it->second);
     touches().erase(it);

@@ -89,7 +89,9 @@ private:
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     using Touches = std::unordered_map<std::string, ClickInfoRef, Hash, std::equal_to<>>;
+    static constexpr size_t kScanLimit = 8;  // registries up to this size are searched name by name
     static Touches& touches();
+    static Touches::iterator findTouch(std::string_view name);
 };
 
 }  // namespace game

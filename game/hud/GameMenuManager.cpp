@@ -162,7 +162,15 @@ engine::Routine GameMenuManager::hideHint() {
 
 void GameMenuManager::startShowHint(Enums::Bonuses driftOrJump, int count) { startRoutine(showHint(driftOrJump, count)); }
 
-void GameMenuManager::startHideHint() { startRoutine(hideHint()); }
+void GameMenuManager::startHideHint() {
+    // The car is on the ground in most frames, and each of them asks for a
+    // fade: once the hint line is faded out and empty, a new fade would only
+    // clear it again, so none is started.
+    const engine::UiText* text = hintText.get();
+    const bool nothingToFade = !text || (text->color.a <= 0.0f && text->text().empty());
+    if (nothingToFade && isAlive() && object().activeInHierarchy()) return;
+    startRoutine(hideHint());
+}
 
 void GameMenuManager::animateHint(Enums::Bonuses driftOrJump, int count) {
     engine::UiText* text = hintText.get();

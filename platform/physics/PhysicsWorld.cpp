@@ -1014,16 +1014,20 @@ void PhysicsWorld::physicsStep(float dt) {
     ++m_stepCount;
     ws.bodiesToScene();
 
-    // Trigger events: compare this step's overlaps with the last step's.
-    std::vector<Overlap> now;
+    // Trigger events: compare this step's overlaps with the last step's. The
+    // lists are the world's own, kept from step to step with their room.
+    std::vector<Overlap>& now = ws.overlapScratch;
     ws.gatherContacts(now);
-    std::vector<Overlap> enters;
-    std::vector<Overlap> stays;
-    std::vector<Overlap> exits;
+    std::vector<Overlap>& enters = ws.enters;
+    std::vector<Overlap>& stays = ws.stays;
+    std::vector<Overlap>& exits = ws.exits;
+    enters.clear();
+    stays.clear();
+    exits.clear();
     std::set_difference(now.begin(), now.end(), ws.overlaps.begin(), ws.overlaps.end(), std::back_inserter(enters));
     std::set_intersection(now.begin(), now.end(), ws.overlaps.begin(), ws.overlaps.end(), std::back_inserter(stays));
     std::set_difference(ws.overlaps.begin(), ws.overlaps.end(), now.begin(), now.end(), std::back_inserter(exits));
-    ws.overlaps = std::move(now);
+    ws.overlaps.swap(now);
     if (enters.empty() && stays.empty() && exits.empty()) return;
     // Colliders are not destroyed before step 5 of the frame, but a callback
     // may disable one: its pairs leave ws.overlaps and it gets no more calls.

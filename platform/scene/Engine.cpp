@@ -96,7 +96,10 @@ void Engine::endFrame() {
 
 void Engine::runPendingStarts() {
     if (m_pendingStart.empty()) return;
-    std::vector<Component*> pending;
+    // Components still waiting to be shown go back on the list every frame:
+    // two lists that keep their room save an allocation each time.
+    std::vector<Component*>& pending = m_startScratch;
+    pending.clear();
     pending.swap(m_pendingStart);
     for (Component* c : pending) {
         if (!c) continue;
@@ -112,6 +115,7 @@ void Engine::runPendingStarts() {
         c->m_started = true;
         c->start();
     }
+    pending.clear();
 }
 
 // --- waking and the shown state ---

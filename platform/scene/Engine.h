@@ -136,6 +136,7 @@ private:
     // nullptr where one was destroyed or left.
     std::array<std::vector<Component*>, StepListCount> m_steppers;
     std::vector<Component*> m_pendingStart;
+    std::vector<Component*> m_startScratch;  // runPendingStarts' working list
     std::vector<Component*> m_heldWake;
     // Watched, not owned: an object may go with its tree or its scene before the queue is flushed.
     std::vector<Ref<SceneObject>> m_destroyQueue;

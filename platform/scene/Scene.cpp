@@ -52,6 +52,7 @@ std::unique_ptr<SceneObject> Scene::detachRoot(SceneObject* object) {
 
 void Scene::adoptRoot(std::unique_ptr<SceneObject> object) {
     object->m_parent = nullptr;
+    object->worldMoved();
     object->setSceneRecursive(this);
     m_roots.push_back(std::move(object));
 }

@@ -90,6 +90,7 @@ std::unique_ptr<SceneObject> SceneObject::detachChild(SceneObject* child) {
     std::unique_ptr<SceneObject> owned = std::move(*it);
     m_children.erase(it);
     owned->m_parent = nullptr;
+    owned->worldMoved();
     if (owned->m_watchedBelow > 0) countWatchers(-owned->m_watchedBelow);
     return owned;
 }
@@ -110,6 +111,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldPose) {
     if (target != m_scene) setSceneRecursive(target);
     if (newParent) {
         self->m_parent = newParent;
+        worldMoved();
         newParent->m_children.push_back(std::move(self));
         if (m_watchedBelow > 0) newParent->countWatchers(m_watchedBelow);
     } else {
@@ -123,10 +125,19 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldPose) {
     }
 }
 
+void SceneObject::markWorldStale() {
+    m_worldStale = kWorldAll;
+    for (const auto& c : m_children) c->worldMoved();
+}
+
 Mat4 SceneObject::localToWorld() const {
-    Mat4 local = glm::translate(Mat4(1.0f), m_localPosition) * glm::mat4_cast(m_localRotation) *
-                 glm::scale(Mat4(1.0f), m_localScale);
-    return m_parent ? m_parent->localToWorld() * local : local;
+    if (m_worldStale & kWorldMatrix) {
+        const Mat4 local = glm::translate(Mat4(1.0f), m_localPosition) * glm::mat4_cast(m_localRotation) *
+                           glm::scale(Mat4(1.0f), m_localScale);
+        m_worldMatrix = m_parent ? m_parent->localToWorld() * local : local;
+        m_worldStale &= static_cast<unsigned char>(~kWorldMatrix);
+    }
+    return m_worldMatrix;
 }
 
 Vec3 SceneObject::worldPosition() const {
@@ -136,15 +147,22 @@ Vec3 SceneObject::worldPosition() const {
 
 void SceneObject::setWorldPosition(const Vec3& p) {
     m_localPosition = m_parent ? Vec3(glm::inverse(m_parent->localToWorld()) * Vec4(p, 1.0f)) : p;
+    worldMoved();
     transformChanged();
 }
 
 Quat SceneObject::worldRotation() const {
-    return m_parent ? glm::normalize(m_parent->worldRotation() * m_localRotation) : m_localRotation;
+    // A root keeps its value too: a child's value may be kept only below a parent's.
+    if (m_worldStale & kWorldRotation) {
+        m_worldRotation = m_parent ? glm::normalize(m_parent->worldRotation() * m_localRotation) : m_localRotation;
+        m_worldStale &= static_cast<unsigned char>(~kWorldRotation);
+    }
+    return m_worldRotation;
 }
 
 void SceneObject::setWorldRotation(const Quat& q) {
     m_localRotation = m_parent ? glm::normalize(glm::inverse(m_parent->worldRotation()) * q) : glm::normalize(q);
+    worldMoved();
     transformChanged();
 }
 
@@ -153,7 +171,13 @@ void SceneObject::setWorldPose(const Vec3& p, const Quat& q) {
     setWorldRotation(q);
 }
 
-Vec3 SceneObject::lossyScale() const { return m_parent ? m_parent->lossyScale() * m_localScale : m_localScale; }
+Vec3 SceneObject::lossyScale() const {
+    if (m_worldStale & kWorldScale) {
+        m_worldScale = m_parent ? m_parent->lossyScale() * m_localScale : m_localScale;
+        m_worldStale &= static_cast<unsigned char>(~kWorldScale);
+    }
+    return m_worldScale;
+}
 
 Vec3 SceneObject::transformPoint(const Vec3& local) const { return Vec3(localToWorld() * Vec4(local, 1.0f)); }
 

@@ -4,6 +4,9 @@
 // Objects are owned by their parent (or by their scene when they are a root);
 // destroying an object is deferred to the end of the frame (Engine::destroy).
 //
+// World poses are kept once worked out and worked out again only after a
+// local transform on the way up to the root, or the parent, has changed.
+//
 // Transform watchers: something that mirrors an object's world pose elsewhere
 // (the physics world's static colliders) watches the object and is told when
 // that pose may have changed, so that it need not look at still objects.
@@ -87,16 +90,19 @@ public:
     const Vec3& localPosition() const { return m_localPosition; }
     void setLocalPosition(const Vec3& p) {
         m_localPosition = p;
+        worldMoved();
         transformChanged();
     }
     const Quat& localRotation() const { return m_localRotation; }
     void setLocalRotation(const Quat& q) {
         m_localRotation = glm::normalize(q);
+        worldMoved();
         transformChanged();
     }
     const Vec3& localScale() const { return m_localScale; }
     void setLocalScale(const Vec3& s) {
         m_localScale = s;
+        worldMoved();
         transformChanged();
     }
     // Derived world pose.
@@ -172,6 +178,14 @@ private:
     void refreshActiveInHierarchy(bool parentActive);
     void setSceneRecursive(Scene* scene);
     std::unique_ptr<SceneObject> detachChild(SceneObject* child);
+    // The kept world values that have to be worked out again (bits of kWorld*).
+    // When a value is stale on an object it is stale on all its descendants,
+    // so a change walks down only as far as values had been worked out.
+    enum : unsigned char { kWorldMatrix = 1, kWorldRotation = 2, kWorldScale = 4, kWorldAll = 7 };
+    void worldMoved() {
+        if (m_worldStale != kWorldAll) markWorldStale();
+    }
+    void markWorldStale();
     // Tells the watchers of this object and of its descendants; nothing to
     // do (one test) when there are none, as for most objects.
     void transformChanged() {
@@ -196,6 +210,10 @@ private:
     Vec3 m_localScale{1.0f};
     std::vector<TransformWatcher*> m_watchers;
     int m_watchedBelow = 0;  // watchers of this object and of all its descendants
+    mutable unsigned char m_worldStale = kWorldAll;
+    mutable Mat4 m_worldMatrix{1.0f};  // local to world, when not stale
+    mutable Quat m_worldRotation = identityQuat();
+    mutable Vec3 m_worldScale{1.0f};
     Lifetime m_lifetime;
 };
 

@@ -176,6 +176,11 @@ TEST_F(Hud, HideHintFadesSlowlyAndOverlappingRoutinesFadeFaster) {
     hud().hintText->color.a = 0.001f;
     d.frames(3);
     EXPECT_EQ(hud().hintText->text(), "");
+    // Faded out but still holding a text: a fade clears it at once.
+    hud().hintText->setText("Jump 3");
+    hud().hintText->color.a = 0.0f;
+    hud().startHideHint();
+    EXPECT_EQ(hud().hintText->text(), "");
 }
 
 TEST_F(Hud, AssistButtonsSwitchTheCarsAssistsAndTheirLabels) {

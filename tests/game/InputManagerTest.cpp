@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/driving/InputManager.h"
 #include "platform/input/Input.h"
@@ -124,5 +125,31 @@ TEST(InputManager, GyroRollIsFoldedIntoAHalfTurnEachWay) {
     for (const auto& [device, folded] : cases) {
         engine::Input::setRollDegrees(device);
         EXPECT_FLOAT_EQ(InputManager::getGyroRoll(), folded) << device;
+    }
+}
+
+// Small registries are searched name by name and large ones by hash: every
+// entry is found, held and taken out exactly, on both sides of that limit.
+TEST(InputManager, LookupsAreExactWhetherFewOrManyNamesAreHeld) {
+    for (const int held : {1, 3, 8, 9, 20}) {
+        testing_support::TestGame g;
+        std::vector<std::string> names;
+        for (int i = 0; i < held; ++i) names.push_back(i % 2 ? "Pedal" + std::string(static_cast<size_t>(i), 'x') : "Btn" + std::to_string(i));
+        for (const std::string& n : names) InputManager::registerTouch(press(n));
+        ASSERT_EQ(InputManager::registeredCount(), static_cast<size_t>(held));
+        for (const std::string& n : names) {
+            EXPECT_TRUE(InputManager::getTouchBool(n)) << n << " of " << held;
+            EXPECT_FALSE(InputManager::getTouchBool(n + "x")) << n << "x of " << held;
+            EXPECT_FALSE(InputManager::getTouchBool(n.substr(0, n.size() - 1))) << n << " shortened, of " << held;
+            ASSERT_NE(InputManager::getTouchData(n), nullptr);
+            EXPECT_EQ(InputManager::getTouchData(n)->gameObjectName, n);
+        }
+        // Taken out one at a time, down through the limit: the others stay.
+        for (size_t i = 0; i < names.size(); ++i) {
+            EXPECT_TRUE(InputManager::getSingleTouchBool(names[i])) << names[i] << " of " << held;
+            EXPECT_FALSE(InputManager::getTouchBool(names[i]));
+            for (size_t j = i + 1; j < names.size(); ++j) EXPECT_TRUE(InputManager::getTouchBool(names[j]));
+        }
+        EXPECT_EQ(InputManager::registeredCount(), 0u);
     }
 }

@@ -10,6 +10,7 @@
 
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/detail/BulletState.h"
+#include "platform/physics/detail/SceneryWorld.h"
 
 namespace engine::detail {
 
@@ -53,7 +54,7 @@ struct WorldState {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    SceneryWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
     std::array<unsigned, 32> ignore{};  // bit b of ignore[a]: layers a and b pass through each other
 
@@ -69,6 +70,11 @@ struct WorldState {
     std::vector<WheelCollider*> wheels;
     std::vector<WheelCollider*> pendingWheels;
     std::vector<Overlap> overlaps;  // the last step's, sorted
+    // The step's working lists for trigger events, kept to save allocations.
+    std::vector<Overlap> overlapScratch;
+    std::vector<Overlap> enters;
+    std::vector<Overlap> stays;
+    std::vector<Overlap> exits;
     std::uint64_t nextSerial = 1;
     bool bodiesDirty = false;
     // Scratch space of the wheels' suspension solve, kept to save allocations.
