@@ -1,0 +1,275 @@
+#include "game/garage/ChooseDisksAndTyres.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "game/core/PlayerModel.h"
+#include "game/driving/InputManager.h"
+#include "game/garage/MainMenuManager.h"
+#include "game/garage/RealTimeVehicleModification.h"
+#include "game/hud/PopUpScript.h"
+#include "game/services/SoundEffects.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
+#include "platform/time/Time.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectables.h"
+
+namespace game {
+
+namespace {
+// A UI object's pivot on screen (px, y down); a plain object's world x, y.
+engine::Vec2 screenPoint(const engine::SceneObject& o) {
+    if (const auto* rt = o.getComponent<engine::RectTransform>()) {
+        const engine::Rect r = rt->screenRect();
+        return {r.x + rt->pivot.x * r.width, r.y + rt->pivot.y * r.height};
+    }
+    return engine::Vec2(o.worldPosition());
+}
+
+// Pixels per canvas unit of a UI object's offset.
+engine::Vec2 offsetPixelsPerUnit(const engine::SceneObject& o) {
+    const auto* rt = o.getComponent<engine::RectTransform>();
+    const engine::Canvas* canvas = rt ? rt->canvas() : nullptr;
+    engine::Vec2 scale(canvas ? canvas->scaleFactor() : 1.0f);
+    for (const engine::SceneObject* p = o.parent(); p && !p->getComponent<engine::Canvas>(); p = p->parent()) {
+        scale *= engine::Vec2(p->localScale());
+    }
+    return scale;
+}
+
+// Moves a UI object by a screen offset (px, y down).
+void moveOnScreen(engine::SceneObject& o, engine::Vec2 byPixels) {
+    auto* rt = o.getComponent<engine::RectTransform>();
+    if (!rt) {
+        o.setLocalPosition(o.localPosition() + engine::Vec3(byPixels.x, -byPixels.y, 0.0f));
+        return;
+    }
+    const engine::Vec2 ppu = offsetPixelsPerUnit(o);
+    if (ppu.x != 0.0f) rt->anchoredPosition.x += byPixels.x / ppu.x;
+    if (ppu.y != 0.0f) rt->anchoredPosition.y += byPixels.y / ppu.y;
+}
+
+CarDataHolder* carBeingTuned() {
+    MainMenuManager* hub = MainMenuManager::alive();
+    return hub ? hub->currentCustomizableCarDataHolder : nullptr;
+}
+
+engine::SceneObject* childAt(engine::SceneObject* o, size_t index) { return o ? o->child(index) : nullptr; }
+
+template <typename T>
+T* componentOf(engine::SceneObject* o) {
+    return o ? o->getComponent<T>() : nullptr;
+}
+
+void clickSound() { SoundEffects::play(&SoundEffects::buttonClick2); }
+}  // namespace
+
+std::int32_t ChooseDisksAndTyres::siblingIndex(const engine::SceneObject& o) {
+    const engine::SceneObject* parent = o.parent();
+    if (!parent) return 0;
+    for (size_t i = 0; i < parent->childCount(); ++i) {
+        if (parent->child(i) == &o) return static_cast<std::int32_t>(i);
+    }
+    return 0;
+}
+
+void ChooseDisksAndTyres::onCreate() {
+    engine::SceneObject* block = initializeBlock.get();
+    if (!block) return;
+    wheelIconParent = childAt(block, 2);
+    wheelIcon = componentOf<engine::UiImage>(childAt(wheelIconParent.get(), 0));
+    wheelName = componentOf<engine::UiText>(childAt(childAt(block, 3), 0));
+    wheelPrice = componentOf<engine::UiText>(childAt(childAt(block, 4), 0));
+    lockGameobject = childAt(block, 5);
+    buy = componentOf<engine::UiButton>(childAt(block, 6));
+    if (engine::UiButton* b = buy.get()) b->onClick.subscribe([this] { openPurchase(); });
+}
+
+void ChooseDisksAndTyres::openPurchase() {
+    clickSound();
+    const CustomDataHolder* shown = dataHolderRefferenceForBuyButtonListener;
+    PopUpScript* pop = popUp.get();
+    if (!shown || !shown->currentDiskTyreInfo || !pop) return;
+    const Wheel& record = *shown->currentDiskTyreInfo;
+    PopUpInitComponents request;
+    if (const engine::SceneObject* entry = shown->currentTransform.get()) {
+        if (const auto* image = entry->getComponent<engine::UiImage>()) request.mainSprite = image->sprite;
+    }
+    request.headerText = record.Name;
+    request.currencyType = static_cast<std::int32_t>(record.currencyType);
+    request.amount = record.Price;
+    // The price is read when the pop-up confirms, from the item shown then.
+    pop->CallPopUp(request, [this] {
+        const CustomDataHolder* now = dataHolderRefferenceForBuyButtonListener;
+        if (!now || !now->currentDiskTyreInfo) return;
+        buyDiskOrTyre(now->currentDiskTyreInfo->currencyType, now->currentDiskTyreInfo->Price);
+    });
+}
+
+void ChooseDisksAndTyres::start() {
+    if (diskOrTyre == DiskOrTyre::Tyre) {
+        catchInputDelegate = [this] { getTyreInputs(); };
+    } else {
+        catchInputDelegate = [this] { getDiskInputs(); };
+    }
+    initDisksorTyre();
+}
+
+void ChooseDisksAndTyres::initDisksorTyre() {
+    const std::optional<WheelMap> map = Wheels::Instance().getDiskorWheel(diskOrTyre);
+    if (!map) return;
+    const size_t n = map->size();
+    if (auto* rt = object().getComponent<engine::RectTransform>()) {
+        rt->sizeDelta = {kListWidth, static_cast<float>(n) * kEntryHeight + static_cast<float>(n) * kEntrySpacing};
+    }
+    list = MyLinkedList{};
+    dataHolderRefferenceForBuyButtonListener = nullptr;
+    engine::Engine* engine = object().scene() ? &object().scene()->engine() : nullptr;
+    size_t k = 0;
+    for (const auto& [name, record] : *map) {
+        engine::SceneObject* entry = engine && !wheelsExample.empty() ? engine->instantiate(wheelsExample, &object())
+                                                                       : nullptr;
+        if (!entry) continue;
+        entry->setLocalScale(engine::Vec3(kEntryScale));
+        if (auto* rt = entry->getComponent<engine::RectTransform>()) {
+            // Top down, one entry every 85 units.
+            rt->anchorMin = rt->anchorMax = {0.5f, 0.0f};
+            rt->pivot = {0.5f, 0.5f};
+            rt->anchoredPosition = {0.0f, (static_cast<float>(k) + 0.5f) * (kEntryHeight + kEntrySpacing)};
+        }
+        if (auto* image = entry->getComponent<engine::UiImage>()) {
+            image->sprite = loadIcon ? loadIcon(record->iconPath) : nullptr;
+            image->color = kFaded;
+        }
+        list.AddLast(CustomDataHolder{entry, record});
+        ++k;
+    }
+    const CarDataHolder* car = carBeingTuned();
+    const std::int32_t selected = car ? car->getAlreadySelectedCarDiskTyreSiblingIndex(diskOrTyre) : 0;
+    CustomDataHolder* data = list.getLastChoosedData(selected);
+    if (!data) return;
+    currentTransform = data->currentTransform;
+    initBlock(*data);
+    MyLinkedList::changeCurrentObject(*data);
+}
+
+void ChooseDisksAndTyres::initBlock(CustomDataHolder& dataHolder) {
+    dataHolderRefferenceForBuyButtonListener = &dataHolder;
+    if (engine::SceneObject* block = initializeBlock.get()) {
+        if (auto* rt = block->getComponent<engine::RectTransform>()) {
+            rt->anchoredPosition.x = 0.0f;
+        } else {
+            block->setLocalPosition({0.0f, block->localPosition().y, 0.0f});
+        }
+    }
+    const Wheel* record = dataHolder.currentDiskTyreInfo.get();
+    if (!record) return;
+    if (engine::UiImage* icon = wheelIcon.get()) {
+        const engine::SceneObject* entry = dataHolder.currentTransform.get();
+        const auto* image = entry ? entry->getComponent<engine::UiImage>() : nullptr;
+        icon->sprite = image ? image->sprite : nullptr;
+        icon->color = kBlockIconTint;
+    }
+    if (engine::UiText* t = wheelName.get()) t->setText(record->Name);
+    if (engine::UiText* t = wheelPrice.get()) t->setText(std::to_string(record->Price));
+    const bool owned = record->IsBuyed();
+    if (engine::SceneObject* o = wheelIconParent.get()) o->setActive(owned);
+    if (engine::SceneObject* o = lockGameobject.get()) o->setActive(!owned);
+    if (engine::UiButton* b = buy.get()) b->interactable = !owned;
+}
+
+void ChooseDisksAndTyres::setAndSaveTransform(CustomDataHolder& dataHolder) {
+    initBlock(dataHolder);
+    currentTransform = dataHolder.currentTransform;
+    const engine::SceneObject* entry = currentTransform.get();
+    CarDataHolder* car = carBeingTuned();
+    if (entry && car && dataHolder.currentDiskTyreInfo && dataHolder.currentDiskTyreInfo->IsBuyed()) {
+        car->setAlreadySelectedCarDiskTyreSiblingIndex(siblingIndex(*entry), diskOrTyre);
+    }
+}
+
+void ChooseDisksAndTyres::getDiskInputs() { readSteps("DiskMoveUp", "DiskMoveDown"); }
+void ChooseDisksAndTyres::getTyreInputs() { readSteps("TyreMoveUp", "TyreMoveDown"); }
+
+void ChooseDisksAndTyres::readSteps(std::string_view upName, std::string_view downName) {
+    if (InputManager::getSingleTouchBool(upName)) {
+        clickSound();
+        stepped(list.movePrevious());
+    }
+    if (InputManager::getSingleTouchBool(downName)) {
+        clickSound();
+        stepped(list.moveNext());
+    }
+}
+
+void ChooseDisksAndTyres::stepped(CustomDataHolder* data) {
+    if (!data) return;
+    setAndSaveTransform(*data);
+    fitOnShowroomCar(*data);
+}
+
+void ChooseDisksAndTyres::fitOnShowroomCar(const CustomDataHolder& data) const {
+    if (diskOrTyre == DiskOrTyre::Tyre) {
+        if (auto tyre = std::dynamic_pointer_cast<Tyres>(data.currentDiskTyreInfo)) {
+            RealTimeVehicleModification::setTyreDelegate.raise(*tyre);
+        }
+    } else if (auto disk = std::dynamic_pointer_cast<Disks>(data.currentDiskTyreInfo)) {
+        RealTimeVehicleModification::setDiskDelegate.raise(*disk);
+    }
+}
+
+void ChooseDisksAndTyres::update() {
+    if (catchInputDelegate) catchInputDelegate();
+    glide();
+}
+
+void ChooseDisksAndTyres::glide() {
+    const float t = std::clamp(engine::Time::deltaTime() * static_cast<float>(momentum), 0.0f, 1.0f);
+    const engine::SceneObject* selected = currentTransform.get();
+    const engine::SceneObject* mark = center.get();
+    if (selected && mark) {
+        const float a = screenPoint(*selected).y - screenPoint(*mark).y;
+        if (a >= kDeadBand || a <= -kDeadBand) moveOnScreen(object(), {0.0f, -a * t});
+    }
+    engine::SceneObject* block = initializeBlock.get();
+    const engine::SceneObject* rest = blockCenter.get();
+    if (block && rest) moveOnScreen(*block, (screenPoint(*rest) - screenPoint(*block)) * t);
+}
+
+void ChooseDisksAndTyres::buyDiskOrTyre(Enums::Currency currencyType, std::int32_t amount) {
+    CustomDataHolder* shown = dataHolderRefferenceForBuyButtonListener;
+    if (!shown || !shown->currentDiskTyreInfo) return;
+    Wheel& record = *shown->currentDiskTyreInfo;
+    // A second confirmation of the same purchase (the buy pressed twice
+    // before the pop-up closed) finds the item owned and charges nothing.
+    if (record.IsBuyed()) return;
+    PlayerModel& player = PlayerModel::instance();
+    const bool paid = currencyType == Enums::Currency::Diamond ? player.spendDiamond(amount) : player.spendMoney(amount);
+    if (!paid) {
+        MainMenuManager* hub = MainMenuManager::alive();
+        if (engine::SceneObject* failed = hub ? hub->failedToBuyPopup.get() : nullptr) failed->setActive(true);
+        return;
+    }
+    record.setIsBuyed(true);
+    clickSound();
+    fitOnShowroomCar(*shown);
+    CarDataHolder* car = carBeingTuned();
+    if (car) {
+        if (diskOrTyre == DiskOrTyre::Tyre) {
+            car->setSelectedCarTyrePath(record.wheelObjectPath);
+        } else {
+            car->setSelectedCarDiskPath(record.wheelObjectPath);
+        }
+        if (const engine::SceneObject* entry = currentTransform.get()) {
+            car->setAlreadySelectedCarDiskTyreSiblingIndex(siblingIndex(*entry), diskOrTyre);
+        }
+    }
+    if (engine::SceneObject* o = lockGameobject.get()) o->setActive(false);
+    if (engine::UiButton* b = buy.get()) b->interactable = false;
+    if (engine::SceneObject* o = wheelIconParent.get()) o->setActive(true);
+}
+
+}  // namespace game
