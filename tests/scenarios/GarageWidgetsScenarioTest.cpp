@@ -97,7 +97,7 @@ TEST_F(GarageWidgetsScenario, TheBodyPaintIsStoredWhenItsPageCloses) {
         "at 4.0 press \"CarAndGlass\"\n"
         "at 4.5 click OpenBodyColourPage\n"
         "at 5.0 drag 226 331 20 331 0.3\n"  // out past the left rim: pulled onto the red at its middle
-        "at 6.0 tap 226 516\n"              // the brightness at the middle
+        "at 6.0 tap 226 538\n"              // the brightness at the middle
         "at 7.0 press \"Back\"\n",
         7.5);
     const auto r = writesOf(trace, "Mustang_bodyColor_R");

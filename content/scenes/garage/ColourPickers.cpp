@@ -69,7 +69,8 @@ void buildColourPicker(engine::SceneObject& area, game::Enums::Colors part, Gara
     const float radius = glass ? game::ar_colorPicker::kGlassRadius : game::ar_colorPicker::kDefaultRadius;
     const float side = radius * 2.0f;
     const engine::Vec2 sliderSize{300.0f, 28.0f};
-    const float sliderCentre = side + 8.0f + sliderSize.y * 0.5f;
+    const float captionTop = side + 4.0f;
+    const float sliderCentre = captionTop + 26.0f + sliderSize.y * 0.5f;
 
     // Where the slider runs past the bottom of the area's panel, the panel
     // grows a tray under it (the area sits 16 units inside its panel).
@@ -92,11 +93,11 @@ void buildColourPicker(engine::SceneObject& area, game::Enums::Colors part, Gara
     raw.texture = colourWheelTexture();
     engine::UiImage& pointer = makeImage(wheel, "Pointer", anchor::Center, {0, 0}, {30, 30}, {1, 1, 1, 1}, pointerSprite());
     pointer.raycastTarget = false;
-    // The caption in the wheel's empty lower-left corner, over the slider's end.
+    // The caption under the wheel, over the slider's left end.
     engine::UiText& caption = makeText(area, "SliderCaption", glass ? "OPACITY" : "BRIGHTNESS", anchor::Top,
-                                       {-side * 0.5f + 4.0f, side - 4.0f}, {140, 22}, 15, kMuted);
-    caption.object().getComponent<engine::RectTransform>()->pivot = {0.0f, 1.0f};
-    caption.alignment = engine::UiText::Align::BottomLeft;
+                                       {-sliderSize.x * 0.5f, captionTop}, {140, 22}, 15, kMuted);
+    caption.object().getComponent<engine::RectTransform>()->pivot = {0.0f, 0.0f};
+    caption.alignment = engine::UiText::Align::TopLeft;
     caption.bold = true;
 
     // The slider under the wheel, on a backdrop that shows the picked colour.
