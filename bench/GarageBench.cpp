@@ -14,7 +14,7 @@
 //                        world streamed in.
 //   frame/garage_tuning  one frame with the carousel travelling (a step is
 //                        queued again whenever it comes to rest) and the
-//                        tuning screen asked for through the "Customize"
+//                        tuning screen opened through the "Customize"
 //                        touch, as a tap on a car's TUNE sign does;
 //                        items_per_second is frames per second.
 #include <benchmark/benchmark.h>
@@ -172,6 +172,12 @@ void frameGarageTuning(benchmark::State& state) {
     const std::string car = carousel.selectedVehicle() ? carousel.selectedVehicle()->name() : std::string("Mustang");
     game::InputManager::registerTouch("Customize", std::make_shared<game::InputManager::ClickInfo>(car + "Customize"));
     for (int i = 0; i < 50; ++i) run.eng().frame(kFrame);  // the screen opened and the camera gone to the stand
+    game::MainMenuManager* hub = game::MainMenuManager::alive();
+    engine::SceneObject* tuning = hub ? hub->customizeCarCanvas.get() : nullptr;
+    if (!tuning || !tuning->activeInHierarchy() || !hub->currentCustomizableCarDataHolder) {
+        state.SkipWithError("the tuning screen did not open");
+        return;
+    }
 
     int travelling = 0, frames = 0;
     for (auto _ : state) {
