@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "backend/sdl/SdlMachine.h"
 #include "backend/sdl/SdlWindow.h"
 #include "backend/sdl/gl/GlRenderer.h"
+#include "backend/sdl/gl/GlShaders.h"
 #include "content/audio/SoundClips.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
@@ -57,6 +59,32 @@ using Clock = std::chrono::steady_clock;
 const Clock::time_point kProcessStart = Clock::now();
 
 double seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
+
+// (s) how long ago the kernel started this process (its exec, before the
+// libraries were loaded), to the kernel's clock tick (10 ms); -1 where /proc
+// does not say.
+double secondsSinceExec() {
+    std::FILE* f = std::fopen("/proc/self/stat", "r");
+    if (!f) return -1.0;
+    char buffer[1024];
+    const size_t n = std::fread(buffer, 1, sizeof buffer - 1, f);
+    std::fclose(f);
+    buffer[n] = '\0';
+    // The start time is the 22nd field; the command name (the 2nd, in brackets) may hold spaces.
+    const char* p = std::strrchr(buffer, ')');
+    if (!p) return -1.0;
+    unsigned long long startTicks = 0;
+    if (std::sscanf(p + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %*u %*u %*d %*d %*d %*d %*d %*d %llu",
+                    &startTicks) != 1) {
+        return -1.0;
+    }
+    timespec now{};
+    if (clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1.0;
+    const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+    if (ticksPerSecond <= 0) return -1.0;
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 -
+           static_cast<double>(startTicks) / static_cast<double>(ticksPerSecond);
+}
 
 constexpr float kDefaultDeadZone = 0.2f;  // gamepad stick travel ignored, unless the store says "gamepad_dead_zone"
 constexpr int kMinimisedFrameRate = 10;   // frames a second while nothing is shown
@@ -123,14 +151,27 @@ std::filesystem::path newScreenshotPath(const std::filesystem::path& dir) {
     return p;
 }
 
-// (MiB) the process' resident memory now, from /proc; 0 where there is none.
-long residentMiB() {
-    std::FILE* f = std::fopen("/proc/self/statm", "r");
-    if (!f) return 0;
-    long pages = 0, resident = 0;
-    const int n = std::fscanf(f, "%ld %ld", &pages, &resident);
+// The process' resident memory now, from /proc: in all, and the part that is
+// the process' own (heap, stacks, driver buffers) rather than pages of mapped
+// library files, which are shared with every other process using them. "?"
+// where there is no /proc.
+std::string residentMemory() {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return "?";
+    long rss = -1, anon = -1, file = -1, shmem = -1;  // (kB)
+    char line[256];
+    while (std::fgets(line, sizeof line, f)) {
+        long kb = 0;
+        if (std::sscanf(line, "VmRSS: %ld", &kb) == 1) rss = kb;
+        if (std::sscanf(line, "RssAnon: %ld", &kb) == 1) anon = kb;
+        if (std::sscanf(line, "RssFile: %ld", &kb) == 1) file = kb;
+        if (std::sscanf(line, "RssShmem: %ld", &kb) == 1) shmem = kb;
+    }
     std::fclose(f);
-    return n == 2 ? resident * (sysconf(_SC_PAGESIZE) / 1024) / 1024 : 0;
+    if (rss < 0) return "?";
+    if (anon < 0 || file < 0) return fmt::format("{} MiB resident", rss / 1024);
+    return fmt::format("{} MiB resident ({} MiB own, {} MiB library files, {} MiB shared with the display)", rss / 1024,
+                       anon / 1024, file / 1024, std::max(shmem, 0L) / 1024);
 }
 
 // Frame times kept for the medians in the log.
@@ -164,8 +205,8 @@ int runWindow(const Options& options) {
     settings.fullscreen = options.fullscreen;
     auto phase = [&](const char* what) {
         if (timing)
-            engine::Log::infof("start-up: {} at {:.3f} s, {} MiB resident", what, seconds(kProcessStart, Clock::now()),
-                               residentMiB());
+            engine::Log::infof("start-up: {} at {:.3f} s, {}", what, seconds(kProcessStart, Clock::now()),
+                               residentMemory());
     };
     phase("main");
     std::unique_ptr<backend::SdlWindow> window;
@@ -204,6 +245,8 @@ int runWindow(const Options& options) {
         return 1;
     }
 
+    renderer->setSkipUnchangedFrames(true);
+    backend::gl::setLogProgramBuilds(timing);
     phase("renderer ready");
     int drawW = 0, drawH = 0, winW = 0, winH = 0;
     window->drawableSize(drawW, drawH);
@@ -235,7 +278,9 @@ int runWindow(const Options& options) {
     FrameTimes times;
     std::filesystem::path shotFile;  // a screenshot asked for this frame
     engine::Texture shot;
-    size_t reported = 0;
+    size_t reported = 0;   // frames in the figures logged so far
+    int drawnReported = 0;
+    int framesShown = 0;  // frames while the window was shown (drawn or left as they were)
     int framesDrawn = 0;
     int exitStatus = 0;
     bool running = true;
@@ -253,6 +298,12 @@ int runWindow(const Options& options) {
                 running = false;
                 continue;
             }
+            // The window's picture may be lost or stretched: draw the next frame whatever.
+            if (e.type == SDL_WINDOWEVENT &&
+                (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                 e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+                renderer->invalidate();
+            }
             input->handleEvent(e);
         }
         if (!running) break;
@@ -268,10 +319,8 @@ int runWindow(const Options& options) {
 
         const bool shown = !window->minimised() && drawW > 0 && drawH > 0;
         if (shown) {
-            if (framesDrawn == 0) phase("first step done");
-            renderer->drawFrame(eng, drawW, drawH, engine::Time::fixedStepInterpolation());
-            if (framesDrawn == 0) phase("first frame drawn");
-            // The pixels are read before the swap; the file is written after it.
+            if (framesShown == 0) phase("first step done");
+            // A screenshot reads this frame's pixels, so the frame is drawn even when unchanged.
             const double played = seconds(loopStart, Clock::now());
             if (!options.screenshotFile.empty() && played >= *options.screenshotAfter) {
                 shotFile = options.screenshotFile;
@@ -279,10 +328,19 @@ int runWindow(const Options& options) {
             } else if (engine::Input::getKeyDown(engine::Key::F12)) {
                 shotFile = newScreenshotPath(dataDir);
             }
+            if (!shotFile.empty()) renderer->invalidate();
+            // An unchanged frame is not drawn and not swapped: the picture on screen stays.
+            const bool drawn = renderer->drawFrame(eng, drawW, drawH, engine::Time::fixedStepInterpolation());
+            if (framesShown == 0) phase("first frame drawn");
+            // The pixels are read before the swap; the file is written after it.
             if (!shotFile.empty() && !machine.readScreenPixels(shot)) shot = engine::Texture();
-            window->swap();
-            if (framesDrawn == 0)
-                engine::Log::infof("first frame drawn {:.3f} s after start", seconds(kProcessStart, Clock::now()));
+            if (drawn) {
+                window->swap();
+                ++framesDrawn;
+            }
+            if (framesShown == 0)
+                engine::Log::infof("first frame drawn {:.3f} s after start ({:.2f} s after the process was started)",
+                                   seconds(kProcessStart, Clock::now()), secondsSinceExec());
             if (!shotFile.empty()) {
                 const bool exitAfter = !running && shotFile == options.screenshotFile;
                 if (writePng(shotFile, shot, &error)) {
@@ -295,7 +353,7 @@ int runWindow(const Options& options) {
                 }
                 shotFile.clear();
             }
-            if (++framesDrawn == 1 && running) {
+            if (++framesShown == 1 && running) {
                 // Sound and pads come up behind the first picture.
                 bool sound = false;
                 {
@@ -336,14 +394,17 @@ int runWindow(const Options& options) {
         if (timing && seconds(lastReport, now) >= 1.0) {
             FrameTimes last{{times.frame.begin() + static_cast<long>(reported), times.frame.end()},
                             {times.work.begin() + static_cast<long>(reported), times.work.end()}};
-            engine::Log::infof("last second: {}", last.summary());
+            engine::Log::infof("last second: {} frames, {} drawn; {}; {}", times.frame.size() - reported,
+                               framesDrawn - drawnReported, last.summary(), residentMemory());
             reported = times.frame.size();
+            drawnReported = framesDrawn;
             lastReport = now;
         }
     }
 
-    engine::Log::infof("window: {} frames drawn in {:.1f} s; {}", framesDrawn, seconds(loopStart, Clock::now()),
-                       times.summary());
+    engine::Log::infof("window: {} frames in {:.1f} s, {} of them drawn ({} unchanged, {} minimised); {}",
+                       times.frame.size(), seconds(loopStart, Clock::now()), framesDrawn, renderer->framesSkipped(),
+                       times.frame.size() - static_cast<size_t>(framesShown), times.summary());
     phase("end of play");
     // The scenes end and the store is flushed while sound and window still exist.
     controls.reset();

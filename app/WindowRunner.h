@@ -4,8 +4,15 @@
 // status: 0, or 1 with one message when there is no window, no GL 3.3
 // context or the data folder cannot be used.
 //
-// Setting DRIVEWRIGHT_TIMING=1 logs the frame-time figures once a second as
-// well as at the end.
+// A frame whose picture would be the same as the one on screen is stepped but
+// not drawn or swapped (the renderer tells), so a game at rest costs little
+// more than its steps; the frame-rate cap paces the loop either way.
+//
+// At the end the log gives the frames, how many were drawn, and the median
+// frame time with its frames a second. Setting DRIVEWRIGHT_TIMING=1 also logs
+// the start-up phases with the memory resident at each (and how much of it is
+// the process' own rather than mapped library files), each shader program's
+// build, and the same figures once a second.
 #pragma once
 
 #include "app/CommandLine.h"

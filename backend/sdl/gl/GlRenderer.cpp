@@ -110,7 +110,7 @@ namespace {
 void signView(const FrameView& v, bool animatedSurfaces, gl::FrameSignature& s) {
     s.add(v.hasCamera);
     if (!v.hasCamera) return;
-    s.add(v.view);
+    s.addPose(v.view);
     s.add(v.projection);
     s.add(v.nearClip);
     s.add(v.farClip);

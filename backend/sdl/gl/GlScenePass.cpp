@@ -35,12 +35,16 @@ ScenePass::~ScenePass() {
 bool ScenePass::init(std::string* /*outError*/) {
     for (int k = 0; k < static_cast<int>(SurfaceKind::Count); ++k) {
         const auto kind = static_cast<SurfaceKind>(k);
-        for (int s = 0; s < 2; ++s) {
-            const bool shadows = s != 0;
-            m_surface[static_cast<size_t>(k)][static_cast<size_t>(s)].define(
-                std::string(kindName(kind)) + (shadows ? " with shadows" : ""),
-                [kind, shadows] { return surfaceVertexSource(kind, shadows); },
-                [kind, shadows] { return surfaceFragmentSource(kind, shadows); });
+        for (int i = 0; i < SurfaceFeatures::kCount; ++i) {
+            const SurfaceFeatures f = SurfaceFeatures::fromIndex(i);
+            std::string name = kindName(kind);
+            if (f.shadows) name += " with shadows";
+            if (f.pointLights) name += " with point lights";
+            if (f.snow) name += " with snow";
+            if (f.texture) name += " textured";
+            m_surface[static_cast<size_t>(k)][static_cast<size_t>(i)].define(
+                std::move(name), [kind, f] { return surfaceVertexSource(kind, f); },
+                [kind, f] { return surfaceFragmentSource(kind, f); });
         }
     }
     m_sky.define("sky", skyVertexSource, skyFragmentSource);
@@ -49,17 +53,34 @@ bool ScenePass::init(std::string* /*outError*/) {
 }
 
 bool ScenePass::buildAll(std::string* outError) {
-    for (auto& pair : m_surface) {
-        for (ShaderProgram& p : pair) {
-            if (!p.ensure(outError)) return false;
+    for (int k = 0; k < static_cast<int>(SurfaceKind::Count); ++k) {
+        const auto kind = static_cast<SurfaceKind>(k);
+        for (int i = 0; i < SurfaceFeatures::kCount; ++i) {
+            const SurfaceFeatures f = SurfaceFeatures::fromIndex(i);
+            // Combinations featuresOf never asks for.
+            if ((kind == SurfaceKind::Water || kind == SurfaceKind::Unlit) && (f.pointLights || f.snow)) continue;
+            if (!m_surface[static_cast<size_t>(k)][static_cast<size_t>(i)].ensure(outError)) return false;
         }
     }
     return m_sky.ensure(outError);
 }
 
-ShaderProgram* ScenePass::program(SurfaceKind kind, bool shadows) {
-    ShaderProgram& p = m_surface[static_cast<size_t>(kind)][shadows ? 1 : 0];
+ShaderProgram* ScenePass::program(SurfaceKind kind, SurfaceFeatures features) {
+    ShaderProgram& p = m_surface[static_cast<size_t>(kind)][static_cast<size_t>(features.index())];
     return p.ensure() ? &p : nullptr;
+}
+
+SurfaceFeatures ScenePass::featuresOf(const DrawItem& d, const FrameView& v) {
+    SurfaceFeatures f;
+    f.shadows = v.shadows;
+    f.texture = d.texture != 0;
+    // Water and unlit surfaces take neither point lights nor snow.
+    if (d.kind == SurfaceKind::Water || d.kind == SurfaceKind::Unlit) return f;
+    f.pointLights = !v.points.empty();
+    const engine::Material& m = *d.material;
+    const bool own = !m.floats.empty() && m.floats.count("_Snow_Amount") > 0;
+    f.snow = (own ? m.getFloat("_Snow_Amount") : v.snowAmount) > 0.0f;
+    return f;
 }
 
 void ScenePass::beginFrameUniforms(ShaderProgram& p, const FrameView& v) {
@@ -115,13 +136,14 @@ void ScenePass::drawItems(const std::vector<DrawItem>& items, const std::vector<
     GLuint boundTexture = ~0u;
     int cull = -1;  // -1 unknown, 0 off, 1 clockwise front, 2 counter-clockwise front
     for (const DrawItem& d : items) {
-        ShaderProgram* shading = program(d.kind, v.shadows);
+        const SurfaceFeatures features = featuresOf(d, v);
+        ShaderProgram* shading = program(d.kind, features);
         if (!shading) continue;  // its program did not build (said once in the log)
         ShaderProgram& p = *shading;
         if (&p != current) {
             p.use();
             current = &p;
-            auto& stamp = m_stamp[static_cast<size_t>(d.kind)][v.shadows ? 1 : 0];
+            auto& stamp = m_stamp[static_cast<size_t>(d.kind)][static_cast<size_t>(features.index())];
             if (stamp != m_frame) {
                 stamp = m_frame;
                 beginFrameUniforms(p, v);
@@ -137,9 +159,12 @@ void ScenePass::drawItems(const std::vector<DrawItem>& items, const std::vector<
         set(p, U::FogOn, d.fog && v.fog ? 1.0f : 0.0f);
         set(p, U::ReceiveShadows, d.receiveShadows ? 1.0f : 0.0f);
         // A material's own snow and season (set on listed materials) win over the globals.
+        // (Programs without snow read no snow amount but still the season.)
         if (p.has(U::SnowAmount)) {
             const bool own = m.floats.empty() ? false : m.floats.count("_Snow_Amount") > 0;
             set(p, U::SnowAmount, own ? m.getFloat("_Snow_Amount") : v.snowAmount);
+        }
+        if (p.has(U::Season)) {
             const bool ownSeason = m.floats.empty() ? false : m.floats.count("_Season") > 0;
             set(p, U::Season, ownSeason ? m.getFloat("_Season") : v.season);
         }
@@ -184,10 +209,10 @@ void ScenePass::drawItems(const std::vector<DrawItem>& items, const std::vector<
     glFrontFace(GL_CW);
 }
 
-void ScenePass::sign(const FrameScene& scene, bool shadows, FrameSignature& s) {
-    const auto item = [&s](const DrawItem& d) {
+void ScenePass::sign(const FrameScene& scene, bool shadows, FrameSignature& out) {
+    const auto item = [](const DrawItem& d, FrameSignature& s) {
         s.add(d.mesh->vao);
-        s.add(d.model);
+        s.addPose(d.model);
         s.add(d.kind);
         s.add(d.texture);
         const std::uint8_t flags = static_cast<std::uint8_t>((d.receiveShadows ? 1 : 0) | (d.mirrored ? 2 : 0) |
@@ -205,23 +230,32 @@ void ScenePass::sign(const FrameScene& scene, bool shadows, FrameSignature& s) {
             if (has) s.add(it->second);
         }
     };
-    const auto items = [&](const std::vector<DrawItem>& list) {
-        s.add(list.size());
-        for (const DrawItem& d : list) {
-            item(d);
-            s.add(d.rangeCount);
-            if (d.rangeCount > 0) s.bytes(&scene.ranges[d.rangeBegin], d.rangeCount * sizeof(IndexRange));
-        }
+    const auto drawn = [&](const DrawItem& d, FrameSignature& s) {
+        item(d, s);
+        s.add(d.rangeCount);
+        if (d.rangeCount > 0) s.bytes(&scene.ranges[d.rangeBegin], d.rangeCount * sizeof(IndexRange));
     };
-    items(scene.opaque);
-    items(scene.transparent);
+    // Opaque surfaces give the same picture in any order (the depth test
+    // decides), and two at the same distance, such as a car's left and right
+    // wheels, swap places in the sort as the car creeps: they go in as a set.
+    std::uint64_t opaqueSet = 0;
+    for (const DrawItem& d : scene.opaque) {
+        FrameSignature one;
+        drawn(d, one);
+        opaqueSet += one.digest();
+    }
+    out.add(scene.opaque.size());
+    out.add(opaqueSet);
+    // Transparent ones blend in the order drawn.
+    out.add(scene.transparent.size());
+    for (const DrawItem& d : scene.transparent) drawn(d, out);
     if (shadows) {
         // What falls into the shadow map's box, and its chunks, follow from the
         // casters' poses and the camera's view (signed with the view).
-        s.add(scene.casters.size());
+        out.add(scene.casters.size());
         for (const DrawItem& d : scene.casters) {
-            s.add(d.mesh->vao);
-            s.add(d.model);
+            out.add(d.mesh->vao);
+            out.addPose(d.model);
         }
     }
 }

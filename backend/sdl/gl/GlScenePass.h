@@ -1,8 +1,10 @@
 // The camera's view of the world: opaque surfaces (by shading, front to
 // back), the sky behind them (a full-screen pass at the far plane, so only
 // uncovered pixels pay for it), then transparent surfaces (glass, water)
-// back to front. Each surface shading has a program with and one without
-// shadow lookups; the frame's uniforms are set once per program per frame.
+// back to front. Each surface shading has a program for each set of features
+// it is drawn with (shadow lookups, point lights, snow: see SurfaceFeatures),
+// built when first needed; the frame's uniforms are set once per program per
+// frame.
 #pragma once
 
 #include <array>
@@ -36,16 +38,18 @@ public:
 
 private:
     // The shading's program, built on first use; nullptr when it does not build.
-    ShaderProgram* program(SurfaceKind kind, bool shadows);
+    ShaderProgram* program(SurfaceKind kind, SurfaceFeatures features);
+    // What this surface is drawn with in this frame.
+    static SurfaceFeatures featuresOf(const DrawItem& d, const FrameView& v);
     void beginFrameUniforms(ShaderProgram& p, const FrameView& v);
     void drawItems(const std::vector<DrawItem>& items, const std::vector<IndexRange>& ranges, const FrameView& v,
                    const TextureCache& textures, RenderStats& stats);
 
-    std::array<std::array<ShaderProgram, 2>, static_cast<size_t>(SurfaceKind::Count)> m_surface;
+    std::array<std::array<ShaderProgram, SurfaceFeatures::kCount>, static_cast<size_t>(SurfaceKind::Count)> m_surface;
     ShaderProgram m_sky;
     GLuint m_emptyVao = 0;
     // Programs whose frame uniforms are set this frame.
-    std::array<std::array<std::uint32_t, 2>, static_cast<size_t>(SurfaceKind::Count)> m_stamp{};
+    std::array<std::array<std::uint32_t, SurfaceFeatures::kCount>, static_cast<size_t>(SurfaceKind::Count)> m_stamp{};
     std::uint32_t m_frame = 0;
 };
 

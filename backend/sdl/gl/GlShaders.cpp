@@ -190,7 +190,9 @@ vec3 pointLights(vec3 n, vec3 v, vec3 diffuse, float power, vec3 f0) {
 
 void main() {
     vec4 base = u_color * v_color;
+#ifdef TEXTURED
     if (u_hasTexture > 0.5) base *= texture(u_albedo, v_uv);
+#endif
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing) n = -n;
     vec3 v = normalize(u_cameraPos - v_worldPos);
@@ -243,6 +245,7 @@ void main() {
     vec3 autumn = vec3(base.g * 0.95, base.g * 0.68, base.b * 0.55);
     base.rgb = mix(base.rgb, autumn, season * green);
     // Snow settles on surfaces that face up ("_Snow_Amount", 0 to 1).
+#ifdef SNOW
     float snow = clamp(u_snowAmount, 0.0, 1.0) * smoothstep(0.35, 0.8, n.y);
     if (snow > 0.0) {
         vec3 snowColor = vec3(0.82, 0.85, 0.9);
@@ -250,6 +253,9 @@ void main() {
         base.rgb = mix(base.rgb, snowColor, snow);
         base.a = mix(base.a, 1.0, snow);  // snow on glass is not see-through
     }
+#else
+    const float snow = 0.0;
+#endif
     float smoothness = mix(clamp(u_smoothness, 0.0, 1.0), 0.15, snow);
     float metallic = clamp(u_metallic, 0.0, 1.0) * (1.0 - snow);
 
@@ -273,14 +279,16 @@ void main() {
     // Glass keeps its highlights even where it is nearly clear.
     alpha = clamp(max(alpha, dot(fView * smoothness, vec3(0.33)) + spec * ndl * shadow * 0.3), 0.0, 1.0);
 #endif
+#ifdef POINT_LIGHTS
     color += pointLights(n, v, diffuse, power, f0);
+#endif
     if (base.a >= 0.999) alpha = 1.0;
     o_color = vec4(applyFog(color), alpha);
 #endif
 }
 )";
 
-std::string defines(SurfaceKind kind, bool shadows) {
+std::string defines(SurfaceKind kind, SurfaceFeatures features) {
     std::string d;
     switch (kind) {
         case SurfaceKind::Lit: d += "#define LIT\n"; break;
@@ -289,7 +297,10 @@ std::string defines(SurfaceKind kind, bool shadows) {
         case SurfaceKind::Unlit: d += "#define UNLIT\n"; break;
         case SurfaceKind::Count: break;
     }
-    if (shadows) d += "#define SHADOWS\n";
+    if (features.shadows) d += "#define SHADOWS\n";
+    if (features.pointLights) d += "#define POINT_LIGHTS\n";
+    if (features.snow) d += "#define SNOW\n";
+    if (features.texture) d += "#define TEXTURED\n";
     return d;
 }
 
@@ -372,12 +383,12 @@ bool ShaderProgram::build(const std::string& name, const std::string& vertexSour
     return true;
 }
 
-std::string surfaceVertexSource(SurfaceKind kind, bool shadows) {
-    return std::string(kHeader) + defines(kind, shadows) + kSurfaceVertex;
+std::string surfaceVertexSource(SurfaceKind kind, SurfaceFeatures features) {
+    return std::string(kHeader) + defines(kind, features) + kSurfaceVertex;
 }
 
-std::string surfaceFragmentSource(SurfaceKind kind, bool shadows) {
-    return std::string(kHeader) + defines(kind, shadows) + kSkyFunctions + kSurfaceFragment;
+std::string surfaceFragmentSource(SurfaceKind kind, SurfaceFeatures features) {
+    return std::string(kHeader) + defines(kind, features) + kSkyFunctions + kSurfaceFragment;
 }
 
 std::string depthVertexSource() {

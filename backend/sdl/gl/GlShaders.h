@@ -74,9 +74,26 @@ enum class SurfaceKind : int { Lit, Terrain, Water, Unlit, Count };
 // Maximum point and spot lights a surface takes (the nearest ones are chosen).
 inline constexpr int kMaxPointLights = 4;
 
+// What a surface program computes beyond its shading. A feature a frame does
+// not use is left out of the program rather than skipped at run time: a
+// software rasteriser runs both sides of a branch and every turn of a loop
+// for each pixel, so with no light in view the point-light loop alone cost
+// about a quarter of the processor time of a test-ground frame, and the snow
+// and texture lookups took a good part of the rest.
+struct SurfaceFeatures {
+    bool shadows = false;      // the sun's shadow map is looked up
+    bool pointLights = false;  // point and spot lights are added (the frame has some)
+    bool snow = false;         // snow settles (the surface's snow amount is above 0)
+    bool texture = false;      // the material has a texture (without one, the colour is used as it is)
+
+    static constexpr int kCount = 16;
+    int index() const { return (shadows ? 1 : 0) | (pointLights ? 2 : 0) | (snow ? 4 : 0) | (texture ? 8 : 0); }
+    static SurfaceFeatures fromIndex(int i) { return {(i & 1) != 0, (i & 2) != 0, (i & 4) != 0, (i & 8) != 0}; }
+};
+
 // Sources, assembled for a variant.
-std::string surfaceVertexSource(SurfaceKind kind, bool shadows);
-std::string surfaceFragmentSource(SurfaceKind kind, bool shadows);
+std::string surfaceVertexSource(SurfaceKind kind, SurfaceFeatures features);
+std::string surfaceFragmentSource(SurfaceKind kind, SurfaceFeatures features);
 std::string depthVertexSource();
 std::string depthFragmentSource();
 std::string skyVertexSource();

@@ -3,12 +3,23 @@
 // same picture as the one on screen. Each pass adds what it reads; values go
 // in as their bytes, in order, so equal digests mean equal inputs (up to a
 // 64-bit collision).
+//
+// Poses (the camera's view, each surface's model matrix) go in rounded to
+// kPoseStep: a body at rest is never quite still in the physics, and creeps
+// by far less than a hundredth of a pixel a frame; those frames look the same.
+// The picture drawn is always from the exact pose, so what is on screen is
+// never more than one step (a fraction of a pixel) behind.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/math/Types.h"
 
 namespace backend::gl {
 
@@ -36,7 +47,18 @@ public:
         static_assert(std::is_trivially_copyable_v<T>);
         bytes(&value, sizeof value);
     }
+    // A pose matrix, each entry rounded to kPoseStep (rotation entries
+    // unitless, translations in metres).
+    void addPose(const engine::Mat4& m) {
+        const float* v = glm::value_ptr(m);
+        for (int i = 0; i < 16; ++i) add(static_cast<std::int64_t>(std::llround(double(v[i]) / kPoseStep)));
+    }
     std::uint64_t digest() const { return m_hash; }
+
+    // 1e-4 of a radian turns the view by about 0.1 px at 1280 px across 60
+    // degrees; 1e-4 m moves a surface 3 m in front of the camera by about
+    // 0.04 px (0.4 px at the nearest it can be drawn, 0.3 m).
+    static constexpr double kPoseStep = 1e-4;
 
 private:
     void mix(std::uint64_t w) {

@@ -1,0 +1,219 @@
+// A whole frame of window play, drawn: the test ground with one car (the
+// quick start "--world testground --car MustangDefault"), stepped and drawn
+// by the OpenGL renderer into a 1280 x 720 window, with the quality switches
+// each quality mode sets. Needs a display (Xvfb will do) or Mesa's off-screen
+// driver; without a GL context the benchmarks skip with the reason.
+//
+//   window_frame/testground/<MODE>   one engine step of 0.02 s, the draw, the
+//                                    swap (vsync off) and a glFinish, so the
+//                                    rasteriser's work is inside the time;
+//                                    items_per_second is frames per second
+//   window_frame/testground_idle     the same with nothing moving and the
+//                                    renderer leaving unchanged frames undrawn:
+//                                    the cost of a frame while the game idles
+//
+// The time is wall time: a software rasteriser draws on threads of its own;
+// process_cpu_ms is the processor time of all threads per frame, and
+// drawn_share the part of the frames that were drawn at all.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <ctime>
+#include <memory>
+#include <string>
+
+#include "backend/sdl/SdlMachine.h"
+#include "backend/sdl/SdlWindow.h"
+#include "backend/sdl/gl/GlRenderer.h"
+#include "content/Content.h"
+#include "game/core/GameManager.h"
+#include "game/core/PlayerModel.h"
+#include "game/core/ProcessState.h"
+#include "game/core/Registry.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/input/Input.h"
+#include "platform/math/Random.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/prefs/MemoryPrefsStore.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/time/Time.h"
+#include "platform/ui/EventSystem.h"
+
+namespace {
+
+constexpr double kFrame = 0.02;  // (s)
+constexpr int kWidth = 1280;     // (px)
+constexpr int kHeight = 720;     // (px)
+
+enum class Mode { Low, Normal, High, Super };
+
+// (s) processor time of the whole process so far, all threads.
+double processCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The renderer's switches as each quality mode of the game sets them, from
+// the defaults of a fresh process (the higher modes leave shadows as they
+// are), at the window's full size. Set before every frame: the game's own
+// frame-rate check picks a mode by itself after a while of play.
+void applyMode(Mode mode) {
+    using Q = engine::QualitySettings;
+    Q::shadows = Q::ShadowQuality::All;
+    Q::renderWidth = Q::renderHeight = 0;
+    switch (mode) {
+        case Mode::Low:
+            Q::antiAliasing = 0;
+            Q::anisotropicFiltering = Q::AnisotropicFiltering::Disable;
+            Q::shadows = Q::ShadowQuality::Disable;
+            break;
+        case Mode::Normal:
+            Q::antiAliasing = 0;
+            Q::anisotropicFiltering = Q::AnisotropicFiltering::Enable;
+            Q::shadows = Q::ShadowQuality::Disable;
+            break;
+        case Mode::High:
+            Q::antiAliasing = 0;
+            Q::anisotropicFiltering = Q::AnisotropicFiltering::ForceEnable;
+            break;
+        case Mode::Super:
+            Q::antiAliasing = 2;
+            Q::anisotropicFiltering = Q::AnisotropicFiltering::ForceEnable;
+            break;
+    }
+}
+
+// One window, context and renderer for the program's life (a GL context is
+// slow to make and the driver keeps its compiled programs).
+struct BenchWindow {
+    std::unique_ptr<backend::SdlWindow> window;
+    std::unique_ptr<backend::GlRenderer> renderer;
+    std::string problem;
+
+    static BenchWindow& get() {
+        static BenchWindow* w = [] {
+            auto* b = new BenchWindow;
+            backend::WindowSettings settings;
+            settings.width = kWidth;
+            settings.height = kHeight;
+            settings.vsync = false;
+            b->window = backend::SdlWindow::open(settings, &b->problem);
+            if (b->window) {
+                b->renderer = std::make_unique<backend::GlRenderer>();
+                if (!b->renderer->init(&b->problem)) b->renderer.reset();
+            }
+            return b;
+        }();
+        return *w;
+    }
+};
+
+// The quick start of window play, in memory: the driving scene in the test
+// ground with the car, past the countdown.
+class TestGround {
+public:
+    explicit TestGround(backend::SdlMachine& machine) {
+        engine::Time::reset();
+        engine::Input::reset();
+        engine::AudioListener::setPause(false);
+        game::resetProcessState();
+        engine::Random::seed(1);
+        m_engine = std::make_unique<engine::Engine>(engine::EngineServices{&m_prefs, &machine, nullptr});
+        m_events = std::make_unique<engine::EventSystem>(*m_engine);
+        m_physics = std::make_unique<engine::PhysicsWorld>(*m_engine);
+        content::registerContent();
+        game::PlayerModel::instance().setFirstRace(false);
+        game::GameManager& manager = game::GameManager::instance();
+        manager.choosedSceneName = "testground";
+        manager.gamePhase = game::Enums::GamePhase::Started;
+        game::Registry::setString("SelectedVehicleName", "MustangDefault");
+        m_engine->scenes().loadSceneNow("game");
+        for (int i = 0; i < 1000 && manager.gamePhase != game::Enums::GamePhase::Playing; ++i) frame();
+        for (int i = 0; i < 100; ++i) frame();  // the car settles on its wheels
+    }
+    ~TestGround() {
+        m_engine->scenes().unloadAll();
+        m_events.reset();
+        m_physics.reset();
+        m_engine.reset();
+        game::resetProcessState();
+        engine::Time::reset();
+        engine::Input::reset();
+        engine::QualitySettings::reset();
+    }
+    TestGround(const TestGround&) = delete;
+    TestGround& operator=(const TestGround&) = delete;
+
+    bool ready() const { return game::GameManager::instance().gamePhase == game::Enums::GamePhase::Playing; }
+    engine::Engine& engine() { return *m_engine; }
+    void frame() {
+        m_engine->step(kFrame);
+        m_engine->endFrame();
+    }
+
+private:
+    engine::MemoryPrefsStore m_prefs;
+    std::unique_ptr<engine::Engine> m_engine;
+    std::unique_ptr<engine::EventSystem> m_events;
+    std::unique_ptr<engine::PhysicsWorld> m_physics;
+};
+
+void drawnFrames(benchmark::State& state, Mode mode, bool idle) {
+    BenchWindow& w = BenchWindow::get();
+    if (!w.renderer) {
+        state.SkipWithError(("no OpenGL window: " + w.problem).c_str());
+        return;
+    }
+    backend::SdlMachine machine(*w.renderer, kWidth, kHeight);
+    TestGround ground(machine);
+    if (!ground.ready()) {
+        state.SkipWithError("the driving scene did not come up in \"testground\"");
+        return;
+    }
+    w.renderer->setSkipUnchangedFrames(idle);
+    // The first frames build programs and upload meshes: outside the timing.
+    for (int i = 0; i < 5; ++i) {
+        ground.frame();
+        applyMode(mode);
+        w.renderer->drawFrame(ground.engine(), kWidth, kHeight, 0.0f);
+        w.window->swap();
+    }
+    glFinish();
+    const std::uint64_t skippedBefore = w.renderer->framesSkipped();
+    const double cpuBefore = processCpuSeconds();
+    for (auto _ : state) {
+        ground.frame();
+        applyMode(mode);
+        if (w.renderer->drawFrame(ground.engine(), kWidth, kHeight, 0.0f)) w.window->swap();
+        glFinish();
+    }
+    state.SetItemsProcessed(state.iterations());
+    // Every thread's processor time, the rasteriser's among them, per frame.
+    state.counters["process_cpu_ms"] = benchmark::Counter((processCpuSeconds() - cpuBefore) * 1000.0,
+                                                          benchmark::Counter::kAvgIterations);
+    const auto skipped = static_cast<double>(w.renderer->framesSkipped() - skippedBefore);
+    state.counters["drawn_share"] = 1.0 - skipped / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["draw_calls"] = w.renderer->stats().drawCalls;
+    state.counters["triangles"] = w.renderer->stats().triangles;
+    state.counters["render_width"] = w.renderer->stats().renderWidth;
+    state.counters["shadows"] = w.renderer->stats().shadows ? 1 : 0;
+    w.renderer->setSkipUnchangedFrames(false);
+}
+
+BENCHMARK_CAPTURE(drawnFrames, low, Mode::Low, false)
+    ->Name("window_frame/testground/LOW")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(drawnFrames, normal, Mode::Normal, false)
+    ->Name("window_frame/testground/NORMAL")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(drawnFrames, high, Mode::High, false)
+    ->Name("window_frame/testground/HIGH")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(drawnFrames, super, Mode::Super, false)
+    ->Name("window_frame/testground/SUPER")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(drawnFrames, idle, Mode::Normal, true)
+    ->Name("window_frame/testground_idle")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
