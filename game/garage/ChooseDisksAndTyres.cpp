@@ -22,34 +22,17 @@ namespace game {
 namespace {
 // A UI object's pivot on screen (px, y down); a plain object's world x, y.
 engine::Vec2 screenPoint(const engine::SceneObject& o) {
-    if (const auto* rt = o.getComponent<engine::RectTransform>()) {
-        const engine::Rect r = rt->screenRect();
-        return {r.x + rt->pivot.x * r.width, r.y + rt->pivot.y * r.height};
-    }
+    if (const auto* rt = o.getComponent<engine::RectTransform>()) return rt->pivotOnScreen();
     return engine::Vec2(o.worldPosition());
-}
-
-// Pixels per canvas unit of a UI object's offset.
-engine::Vec2 offsetPixelsPerUnit(const engine::SceneObject& o) {
-    const auto* rt = o.getComponent<engine::RectTransform>();
-    const engine::Canvas* canvas = rt ? rt->canvas() : nullptr;
-    engine::Vec2 scale(canvas ? canvas->scaleFactor() : 1.0f);
-    for (const engine::SceneObject* p = o.parent(); p && !p->getComponent<engine::Canvas>(); p = p->parent()) {
-        scale *= engine::Vec2(p->localScale());
-    }
-    return scale;
 }
 
 // Moves a UI object by a screen offset (px, y down).
 void moveOnScreen(engine::SceneObject& o, engine::Vec2 byPixels) {
-    auto* rt = o.getComponent<engine::RectTransform>();
-    if (!rt) {
+    if (auto* rt = o.getComponent<engine::RectTransform>()) {
+        rt->moveOnScreen(byPixels);
+    } else {
         o.setLocalPosition(o.localPosition() + engine::Vec3(byPixels.x, -byPixels.y, 0.0f));
-        return;
     }
-    const engine::Vec2 ppu = offsetPixelsPerUnit(o);
-    if (ppu.x != 0.0f) rt->anchoredPosition.x += byPixels.x / ppu.x;
-    if (ppu.y != 0.0f) rt->anchoredPosition.y += byPixels.y / ppu.y;
 }
 
 CarDataHolder* carBeingTuned() {

@@ -11,18 +11,6 @@
 namespace game {
 
 namespace {
-// Pixels per canvas unit of a UI object's offset: the canvas factor times the
-// scale of every object between it and its canvas.
-engine::Vec2 offsetPixelsPerUnit(const engine::SceneObject& o) {
-    const auto* rt = o.getComponent<engine::RectTransform>();
-    const engine::Canvas* canvas = rt ? rt->canvas() : nullptr;
-    engine::Vec2 scale(canvas ? canvas->scaleFactor() : 1.0f);
-    for (const engine::SceneObject* p = o.parent(); p && !p->getComponent<engine::Canvas>(); p = p->parent()) {
-        scale *= engine::Vec2(p->localScale());
-    }
-    return scale;
-}
-
 float screenHeight(const engine::RectTransform& rt) {
     const engine::Canvas* canvas = rt.canvas();
     return canvas ? canvas->screenRect().height : 0.0f;
@@ -34,10 +22,8 @@ std::string text(const engine::Color& c) { return fmt::format("RGBA({:.3f}, {:.3
 engine::Vec3 ar_colorPicker::uiWorldPosition(const engine::SceneObject& o) {
     const auto* rt = o.getComponent<engine::RectTransform>();
     if (!rt) return o.worldPosition();
-    const engine::Rect r = rt->screenRect();
-    const float x = r.x + rt->pivot.x * r.width;
-    const float y = r.y + rt->pivot.y * r.height;
-    return {x, screenHeight(*rt) - y, 0.0f};
+    const engine::Vec2 at = rt->pivotOnScreen();
+    return {at.x, screenHeight(*rt) - at.y, 0.0f};
 }
 
 void ar_colorPicker::setUiWorldPosition(engine::SceneObject& o, const engine::Vec3& position) {
@@ -47,9 +33,7 @@ void ar_colorPicker::setUiWorldPosition(engine::SceneObject& o, const engine::Ve
         return;
     }
     const engine::Vec3 now = uiWorldPosition(o);
-    const engine::Vec2 ppu = offsetPixelsPerUnit(o);
-    if (ppu.x != 0.0f) rt->anchoredPosition.x += (position.x - now.x) / ppu.x;
-    if (ppu.y != 0.0f) rt->anchoredPosition.y -= (position.y - now.y) / ppu.y;  // the layout's y runs down
+    rt->moveOnScreen({position.x - now.x, now.y - position.y});  // the screen's y runs down
 }
 
 engine::Vec2 ar_colorPicker::pointerLocalPosition() const {

@@ -9,7 +9,7 @@ namespace {
 // Pixels per canvas unit for an object's offsets and size: the canvas's
 // factor times the scale of every object between it and the canvas, so that
 // a scaled panel grows with everything in it.
-Vec2 pixelsPerUnit(const SceneObject& o, const Canvas* canvas) {
+Vec2 unitScale(const SceneObject& o, const Canvas* canvas) {
     Vec2 scale(canvas ? canvas->scaleFactor() : 1.0f);
     for (const SceneObject* p = o.parent(); p && !p->getComponent<Canvas>(); p = p->parent()) {
         scale *= Vec2(p->localScale());
@@ -20,13 +20,26 @@ Vec2 pixelsPerUnit(const SceneObject& o, const Canvas* canvas) {
 
 Canvas* RectTransform::canvas() const { return object().getComponentInParent<Canvas>(); }
 
+Vec2 RectTransform::pixelsPerUnit() const { return unitScale(object(), canvas()); }
+
+Vec2 RectTransform::pivotOnScreen() const {
+    const Rect r = screenRect();
+    return {r.x + pivot.x * r.width, r.y + pivot.y * r.height};
+}
+
+void RectTransform::moveOnScreen(Vec2 byPixels) {
+    const Vec2 ppu = pixelsPerUnit();
+    if (ppu.x != 0.0f) anchoredPosition.x += byPixels.x / ppu.x;
+    if (ppu.y != 0.0f) anchoredPosition.y += byPixels.y / ppu.y;
+}
+
 Rect RectTransform::screenRect() const {
     const SceneObject* parentObject = object().parent();
     Rect parent;
     if (const Canvas* own = object().getComponent<Canvas>()) return own->screenRect();
     const RectTransform* parentRect = parentObject ? parentObject->getComponent<RectTransform>() : nullptr;
     const Canvas* c = canvas();
-    const Vec2 scale = pixelsPerUnit(object(), c);
+    const Vec2 scale = unitScale(object(), c);
     if (parentRect) {
         parent = parentRect->screenRect();
     } else if (c) {
@@ -49,7 +62,7 @@ Rect RectTransform::screenRect() const {
 
 Vec2 RectTransform::size() const {
     const Rect r = screenRect();
-    const Vec2 scale = pixelsPerUnit(object(), canvas()) * Vec2(object().localScale());
+    const Vec2 scale = pixelsPerUnit() * Vec2(object().localScale());
     return {scale.x != 0 ? r.width / scale.x : 0.0f, scale.y != 0 ? r.height / scale.y : 0.0f};
 }
 

@@ -40,6 +40,13 @@ public:
 
     // The rectangle in screen pixels.
     Rect screenRect() const;
+    // The pivot's point on screen (pixels, y down).
+    Vec2 pivotOnScreen() const;
+    // Screen pixels per canvas unit of this rectangle's offsets and size: the
+    // canvas's factor times the scale of every object between it and the canvas.
+    Vec2 pixelsPerUnit() const;
+    // Moves the rectangle by an offset in screen pixels (y down).
+    void moveOnScreen(Vec2 byPixels);
     // The rectangle's size in canvas units, before scale.
     Vec2 size() const;
     Canvas* canvas() const;
