@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchGame.h"
 #include "content/Content.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayerModel.h"
@@ -57,38 +58,14 @@ double secondsSince(Clock::time_point t0) { return std::chrono::duration<double>
 // A fresh process's engine with the content registered, past the first race.
 class GarageRun {
 public:
-    GarageRun() {
-        engine::Time::reset();
-        engine::Input::reset();
-        engine::AudioListener::setPause(false);
-        game::resetProcessState();
-        engine::Random::seed(1);
-        m_engine = std::make_unique<engine::Engine>(engine::EngineServices{&m_prefs, &m_machine, nullptr});
-        m_events = std::make_unique<engine::EventSystem>(*m_engine);
-        m_physics = std::make_unique<engine::PhysicsWorld>(*m_engine);
-        content::registerContent();
-        game::PlayerModel::instance().setFirstRace(false);
-    }
-    ~GarageRun() {
-        m_engine->scenes().unloadAll();
-        m_physics.reset();
-        m_events.reset();
-        m_engine.reset();
-        game::resetProcessState();
-        engine::Time::reset();
-        engine::Input::reset();
-    }
-    GarageRun(const GarageRun&) = delete;
-    GarageRun& operator=(const GarageRun&) = delete;
-
-    engine::Engine& eng() { return *m_engine; }
+    engine::Engine& eng() { return m_game.eng(); }
 
     // Asks for the garage and steps its first frame; true when it is the running scene.
     bool loadGarage() {
-        m_engine->scenes().loadScene("garage");
-        m_engine->frame(kFrame);  // built and made live at the end of this frame
-        m_engine->frame(kFrame);  // its first frame: every start
-        return m_engine->scenes().isLoaded("garage");
+        eng().scenes().loadScene("garage");
+        eng().frame(kFrame);  // built and made live at the end of this frame
+        eng().frame(kFrame);  // its first frame: every start
+        return eng().scenes().isLoaded("garage");
     }
 
     // Frames until the condition holds or the limit passes; the number stepped.
@@ -96,18 +73,14 @@ public:
     int framesUntil(F&& done, int limit) {
         int n = 0;
         while (!done() && n < limit) {
-            m_engine->frame(kFrame);
+            eng().frame(kFrame);
             ++n;
         }
         return n;
     }
 
 private:
-    engine::MemoryPrefsStore m_prefs;
-    engine::NullMachine m_machine;
-    std::unique_ptr<engine::Engine> m_engine;
-    std::unique_ptr<engine::EventSystem> m_events;
-    std::unique_ptr<engine::PhysicsWorld> m_physics;
+    bench::BenchGame m_game;
 };
 
 // Whether the countdown shows "READY?".

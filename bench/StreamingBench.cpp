@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchGame.h"
 #include "content/Content.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameScript.h"
@@ -84,42 +85,19 @@ bool arrivedIn(engine::Engine& eng, const char* world, const char* left) {
 class DrivingRun {
 public:
     DrivingRun() {
-        engine::Time::reset();
-        engine::Input::reset();
-        engine::AudioListener::setPause(false);
-        game::resetProcessState();
-        engine::Random::seed(1);
-        m_engine = std::make_unique<engine::Engine>(engine::EngineServices{&m_prefs, &m_machine, nullptr});
-        m_events = std::make_unique<engine::EventSystem>(*m_engine);
-        m_physics = std::make_unique<engine::PhysicsWorld>(*m_engine);
-        content::registerContent();
-        game::PlayerModel::instance().setFirstRace(false);
         game::GameManager::instance().choosedSceneName = "demo";
-        m_engine->scenes().loadSceneNow("game");
-        framesUntil(*m_engine, [] { return game::GameManager::instance().gamePhase == game::Enums::GamePhase::Playing; },
+        eng().scenes().loadSceneNow("game");
+        framesUntil(eng(), [] { return game::GameManager::instance().gamePhase == game::Enums::GamePhase::Playing; },
                     2000);
-    }
-    ~DrivingRun() {
-        m_engine->scenes().unloadAll();
-        m_physics.reset();
-        m_events.reset();
-        m_engine.reset();
-        game::resetProcessState();
-        engine::Time::reset();
-        engine::Input::reset();
     }
     DrivingRun(const DrivingRun&) = delete;
     DrivingRun& operator=(const DrivingRun&) = delete;
 
-    bool ready() const { return car() && m_engine->findObjectByName("Gate_ToDesert"); }
-    engine::Engine& eng() { return *m_engine; }
+    bool ready() { return car() && eng().findObjectByName("Gate_ToDesert"); }
+    engine::Engine& eng() { return m_game.eng(); }
 
 private:
-    engine::MemoryPrefsStore m_prefs;
-    engine::NullMachine m_machine;
-    std::unique_ptr<engine::Engine> m_engine;
-    std::unique_ptr<engine::EventSystem> m_events;
-    std::unique_ptr<engine::PhysicsWorld> m_physics;
+    bench::BenchGame m_game;
 };
 
 void gateTransfer(benchmark::State& state) {

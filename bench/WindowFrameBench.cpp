@@ -27,6 +27,7 @@
 #include "backend/sdl/SdlMachine.h"
 #include "backend/sdl/SdlWindow.h"
 #include "backend/sdl/gl/GlRenderer.h"
+#include "bench/BenchGame.h"
 #include "content/Content.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayerModel.h"
@@ -117,50 +118,28 @@ struct BenchWindow {
 // ground with the car, past the countdown.
 class TestGround {
 public:
-    explicit TestGround(backend::SdlMachine& machine) {
-        engine::Time::reset();
-        engine::Input::reset();
-        engine::AudioListener::setPause(false);
-        game::resetProcessState();
-        engine::Random::seed(1);
-        m_engine = std::make_unique<engine::Engine>(engine::EngineServices{&m_prefs, &machine, nullptr});
-        m_events = std::make_unique<engine::EventSystem>(*m_engine);
-        m_physics = std::make_unique<engine::PhysicsWorld>(*m_engine);
-        content::registerContent();
-        game::PlayerModel::instance().setFirstRace(false);
+    explicit TestGround(backend::SdlMachine& machine) : m_game(&machine) {
         game::GameManager& manager = game::GameManager::instance();
         manager.choosedSceneName = "testground";
         manager.gamePhase = game::Enums::GamePhase::Started;
         game::Registry::setString("SelectedVehicleName", "MustangDefault");
-        m_engine->scenes().loadSceneNow("game");
+        m_game.eng().scenes().loadSceneNow("game");
         for (int i = 0; i < 1000 && manager.gamePhase != game::Enums::GamePhase::Playing; ++i) frame();
         for (int i = 0; i < 100; ++i) frame();  // the car settles on its wheels
     }
-    ~TestGround() {
-        m_engine->scenes().unloadAll();
-        m_events.reset();
-        m_physics.reset();
-        m_engine.reset();
-        game::resetProcessState();
-        engine::Time::reset();
-        engine::Input::reset();
-        engine::QualitySettings::reset();
-    }
+    ~TestGround() { engine::QualitySettings::reset(); }
     TestGround(const TestGround&) = delete;
     TestGround& operator=(const TestGround&) = delete;
 
     bool ready() const { return game::GameManager::instance().gamePhase == game::Enums::GamePhase::Playing; }
-    engine::Engine& engine() { return *m_engine; }
+    engine::Engine& engine() { return m_game.eng(); }
     void frame() {
-        m_engine->step(kFrame);
-        m_engine->endFrame();
+        m_game.eng().step(kFrame);
+        m_game.eng().endFrame();
     }
 
 private:
-    engine::MemoryPrefsStore m_prefs;
-    std::unique_ptr<engine::Engine> m_engine;
-    std::unique_ptr<engine::EventSystem> m_events;
-    std::unique_ptr<engine::PhysicsWorld> m_physics;
+    bench::BenchGame m_game;
 };
 
 void drawnFrames(benchmark::State& state, Mode mode, bool idle) {
