@@ -248,11 +248,16 @@ void GameMenuManager::assistToggles() {
         {"Abs", &engine::VehicleSettings::brakeAssist, &GameMenuManager::absOnOff},
         {"Esp", &engine::VehicleSettings::tractionControl, &GameMenuManager::espOnOff},
     };
+    const GameScript* game = GameScript::instance;
+    engine::VehicleController* car = game ? game->currentVehicleController.get() : nullptr;
+    if (car && car != m_assistLabelsFor) {
+        // A new car comes with its own flags: show them before any press.
+        for (const Assist& a : kAssists) setOnOffLabel((this->*a.label).get(), car->settings.*a.flag);
+        m_assistLabelsFor = car;
+    }
     for (const Assist& a : kAssists) {
         if (!InputManager::getSingleTouchBool(a.name)) continue;
         SoundEffects::play(&SoundEffects::buttonClick2);
-        const GameScript* game = GameScript::instance;
-        engine::VehicleController* car = game ? game->currentVehicleController.get() : nullptr;
         if (!car) continue;
         bool& flag = car->settings.*a.flag;
         flag = !flag;

@@ -119,6 +119,9 @@ private:
     void watchLoading();
     void showDeathWhenFailed();
     bool m_deathShown = false;
+    // The car whose assist flags the ON / OFF labels show; they are set from
+    // its flags when the driven car changes.
+    const void* m_assistLabelsFor = nullptr;
     float m_loadingShownFor = 0.0f;  // (s, real time)
     bool m_rescueOffered = false;
     int m_shownFps = -1;

@@ -186,6 +186,11 @@ TEST_F(Hud, HideHintFadesSlowlyAndOverlappingRoutinesFadeFaster) {
 TEST_F(Hud, AssistButtonsSwitchTheCarsAssistsAndTheirLabels) {
     engine::VehicleSettings& s = d.car()->settings;
     const bool grip = s.steeringAssist, abs = s.brakeAssist, esp = s.tractionControl;
+    // Before any press the labels tell the car's own flags.
+    d.frames(1);
+    EXPECT_EQ(hud().gripOnOff->text(), grip ? "ON" : "OFF");
+    EXPECT_EQ(hud().absOnOff->text(), abs ? "ON" : "OFF");
+    EXPECT_EQ(hud().espOnOff->text(), esp ? "ON" : "OFF");
     InputManager::registerTouch("Grip");
     InputManager::registerTouch("Abs");
     d.frames(1);
