@@ -115,24 +115,26 @@ int frameRateLimit() {
     return std::max(0, std::max(target, cap));
 }
 
-bool writePng(const std::filesystem::path& file, const engine::Texture& shot, std::string* outError) {
+bool writePng(const std::filesystem::path& file, engine::Texture& shot, std::string* outError) {
     if (shot.width <= 0 || shot.height <= 0 || shot.rgba.size() < size_t(shot.width) * size_t(shot.height) * 4) {
         *outError = "the renderer gave no pixels";
         return false;
     }
-    // The texture's rows go from the bottom up; a PNG's from the top down. The
-    // window's alpha means nothing, so the picture is made opaque.
+    // The window's alpha means nothing, so the picture is made opaque, in
+    // place: a second full-size copy of the picture would only raise the
+    // game's peak memory (the shot is thrown away after).
     const size_t stride = size_t(shot.width) * 4;
-    std::vector<unsigned char> rows(shot.rgba.size());
-    for (int y = 0; y < shot.height; ++y) {
-        const unsigned char* src = shot.rgba.data() + size_t(shot.height - 1 - y) * stride;
-        unsigned char* dst = rows.data() + size_t(y) * stride;
-        std::copy(src, src + stride, dst);
-        for (size_t x = 3; x < stride; x += 4) dst[x] = 255;
-    }
+    const size_t bytes = stride * size_t(shot.height);
+    for (size_t i = 3; i < bytes; i += 4) shot.rgba[i] = 255;
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    if (!stbi_write_png(file.string().c_str(), shot.width, shot.height, 4, rows.data(), static_cast<int>(stride))) {
+    // The texture's rows go from the bottom up; a PNG's from the top down: the
+    // writer reads them in reverse.
+    stbi_flip_vertically_on_write(1);
+    const int written =
+        stbi_write_png(file.string().c_str(), shot.width, shot.height, 4, shot.rgba.data(), static_cast<int>(stride));
+    stbi_flip_vertically_on_write(0);
+    if (!written) {
         *outError = fmt::format("cannot write {}", file.string());
         return false;
     }
@@ -278,6 +280,7 @@ int runWindow(const Options& options) {
     FrameTimes times;
     std::filesystem::path shotFile;  // a screenshot asked for this frame
     engine::Texture shot;
+    double exitShotAfter = -1.0;  // (s) when the command line's screenshot was taken; < 0: not taken
     size_t reported = 0;   // frames in the figures logged so far
     int drawnReported = 0;
     int framesShown = 0;  // frames while the window was shown (drawn or left as they were)
@@ -342,12 +345,13 @@ int runWindow(const Options& options) {
                 engine::Log::infof("first frame drawn {:.3f} s after start ({:.2f} s after the process was started)",
                                    seconds(kProcessStart, Clock::now()), secondsSinceExec());
             if (!shotFile.empty()) {
-                const bool exitAfter = !running && shotFile == options.screenshotFile;
-                if (writePng(shotFile, shot, &error)) {
+                if (!running && shotFile == options.screenshotFile) {
+                    // The picture asked for on the command line is written once
+                    // the game is closed (below): encoding it then does not add
+                    // to the memory of the running game, sound and renderer.
+                    exitShotAfter = played;
+                } else if (writePng(shotFile, shot, &error)) {
                     engine::Log::infof("screenshot: {} after {:.2f} s", shotFile.string(), played);
-                } else if (exitAfter) {
-                    std::fprintf(stderr, "drivewright: screenshot %s: %s\n", shotFile.c_str(), error.c_str());
-                    exitStatus = 1;
                 } else {
                     engine::Log::warningf("screenshot {}: {}", shotFile.string(), error);
                 }
@@ -414,6 +418,14 @@ int runWindow(const Options& options) {
     renderer.reset();
     window.reset();
     SDL_Quit();
+    if (exitShotAfter >= 0.0) {
+        if (writePng(options.screenshotFile, shot, &error)) {
+            engine::Log::infof("screenshot: {} after {:.2f} s", options.screenshotFile, exitShotAfter);
+        } else {
+            std::fprintf(stderr, "drivewright: screenshot %s: %s\n", options.screenshotFile.c_str(), error.c_str());
+            exitStatus = 1;
+        }
+    }
     return exitStatus;
 }
 

@@ -2,6 +2,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/efx.h>
 
 #include <algorithm>
 #include <cmath>
@@ -50,7 +51,11 @@ bool SdlAudio::open() {
         engine::Log::info("no sound device: the game plays silently");
         return false;
     }
-    ALCcontext* c = alcCreateContext(d, nullptr);
+    // The game plays its voices dry, with no effects: a context without
+    // effect sends keeps no per-voice send state (about a tenth of the
+    // context's memory; the rest is its fixed set of mixing voices).
+    const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+    ALCcontext* c = alcCreateContext(d, attributes);
     if (!c || !alcMakeContextCurrent(c)) {
         if (c) alcDestroyContext(c);
         alcCloseDevice(d);

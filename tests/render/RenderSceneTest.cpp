@@ -429,4 +429,29 @@ TEST_F(RenderScene, SteadyFramesUploadNothing) {
     EXPECT_EQ(w->renderer().stats().meshUploads, 1);
 }
 
+TEST_F(RenderScene, ALargeMeshSentAgainDrawsTheSame) {
+    REQUIRE_GL_WINDOW(w);
+    // The ground is cut into chunks with simpler forms on upload; its working
+    // buffers are let go of afterwards, and a later upload, after a small mesh
+    // has used them, must build the same chunks again.
+    world.build(eng.scene(), false);
+    // Water and sparks move with game time.
+    eng.scene().find("Water")->setActive(false);
+    eng.scene().find("Sparks")->setActive(false);
+    world.camera->setLocalPosition({0.0f, 6.0f, -60.0f});
+    world.camera->setLocalRotation(engine::eulerDegrees(8.0f, 0.0f, 0.0f));
+    const engine::Texture before = draw(*w);
+    EXPECT_GE(w->renderer().stats().meshUploads, 1);
+    ++world.body->mesh->version;
+    draw(*w);
+    EXPECT_EQ(w->renderer().stats().meshUploads, 1) << "the car's body";
+    ++world.ground->version;
+    const engine::Texture after = draw(*w);
+    EXPECT_EQ(w->renderer().stats().meshUploads, 1) << "the ground";
+    ASSERT_EQ(before.rgba.size(), after.rgba.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < before.rgba.size(); ++i) differing += before.rgba[i] != after.rgba[i] ? 1 : 0;
+    EXPECT_EQ(differing, 0u);
+}
+
 }  // namespace

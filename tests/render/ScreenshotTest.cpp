@@ -1,11 +1,14 @@
 // The game's own window: `drivewright --screenshot FILE --after SECONDS`
 // draws the intro and saves it; the picture shows the title where the intro's
-// layout puts it, over the dark background.
+// layout puts it, over the dark background; a file that cannot be written
+// fails the run.
 #include <gtest/gtest.h>
 
 #include <stb_image.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "app/AppRun.h"
@@ -80,6 +83,20 @@ TEST_F(IntroScreenshot, ShowsTheTitleInTheMiddleOfTheDarkScreen) {
     EXPECT_LE(maxY, 320 + 60);
     EXPECT_GT(maxX - minX, 500) << "96 units tall capitals make a wide word";
     EXPECT_NEAR(maxY - minY + 1, 96 * 0.73, 4.0) << "capitals of a 96-unit font";
+}
+
+TEST_F(IntroScreenshot, AFileThatCannotBeWrittenFailsTheRun) {
+    // A folder cannot be made inside a plain file: the picture has nowhere to go.
+    const auto blocker = path("not-a-folder");
+    { std::ofstream(blocker) << "x"; }
+    const auto shot = blocker / "intro.png";
+    const apptest::RunResult r = run({"--screenshot", shot.string(), "--after", "0.2", "--data-dir", path("data").string()});
+    if (r.status == 1 && r.err.find("screenshot") == std::string::npos) {
+        GTEST_SKIP() << "no window can be had here: " << r.firstErrLine();
+    }
+    EXPECT_EQ(r.status, 1) << r.describe();
+    EXPECT_NE(r.err.find("screenshot " + shot.string()), std::string::npos) << r.describe();
+    EXPECT_FALSE(std::filesystem::exists(shot));
 }
 
 }  // namespace

@@ -246,6 +246,24 @@ void MeshCache::upload(const engine::Mesh& mesh, Entry& e) {
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(PackedVertex, uv)));
     glBindVertexArray(0);
+    // The driver has its own copy now.
+    dropLargeScratch();
+}
+
+namespace {
+template <typename T>
+void dropIfLarger(std::vector<T>& v, size_t bytes) {
+    if (v.capacity() * sizeof(T) > bytes) std::vector<T>().swap(v);
+}
+}  // namespace
+
+void MeshCache::dropLargeScratch() {
+    dropIfLarger(m_staging, kKeptScratchBytes);
+    dropIfLarger(m_order, kKeptScratchBytes);
+    dropIfLarger(m_cells, kKeptScratchBytes);
+    dropIfLarger(m_indices, kKeptScratchBytes);
+    dropIfLarger(m_vertexChunk, kKeptScratchBytes);
+    dropIfLarger(m_border, kKeptScratchBytes);
 }
 
 }  // namespace backend::gl

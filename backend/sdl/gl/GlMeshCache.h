@@ -74,10 +74,15 @@ private:
     };
     void upload(const engine::Mesh& mesh, Entry& e);
     void addSimplifiedChunks(const engine::Mesh& mesh, GpuMesh& g);
+    void dropLargeScratch();
     static void release(GpuMesh& g);
+    // Scratch kept from one upload to the next up to this size each; a
+    // terrain's would otherwise stay allocated (several MB) for nothing.
+    static constexpr size_t kKeptScratchBytes = 256 * 1024;
 
     std::unordered_map<const engine::Mesh*, Entry> m_entries;
-    std::vector<std::uint8_t> m_staging;  // reused for the interleaved vertices
+    // Reused from upload to upload while small (see kKeptScratchBytes).
+    std::vector<std::uint8_t> m_staging;  // the interleaved vertices
     std::vector<std::uint32_t> m_order;   // triangles in upload order
     std::vector<int> m_cells;
     std::vector<std::uint32_t> m_indices;  // what goes into the index buffer
