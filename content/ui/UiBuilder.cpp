@@ -1,8 +1,12 @@
 #include "content/ui/UiBuilder.h"
 
+#include <utility>
+
+#include "game/driving/ClickableItem.h"
 #include "platform/scene/Layers.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectables.h"
 
 namespace content {
 
@@ -57,6 +61,30 @@ engine::UiImage& makeImage(engine::SceneObject& parent, std::string name, engine
     img.color = color;
     img.sprite = std::move(sprite);
     return img;
+}
+
+engine::SceneObject& makeClickButton(engine::SceneObject& parent, const std::string& name, engine::Vec2 at,
+                                     engine::Vec2 position, engine::Vec2 size, const std::string& label,
+                                     std::function<void()> onClick, float fontSize, engine::Color fill,
+                                     engine::Color textColor) {
+    engine::SceneObject& button = makePanel(parent, name, at, position, size, &fill);
+    if (!label.empty()) makeText(button, "Label", label, anchor::Center, {0, 0}, size, fontSize, textColor).bold = true;
+    auto& b = button.addComponent<engine::UiButton>();
+    if (onClick) b.onClick.subscribe(std::move(onClick));
+    return button;
+}
+
+engine::SceneObject& makeTouchControl(engine::SceneObject& parent, const std::string& name, engine::Vec2 at,
+                                      engine::Vec2 position, engine::Vec2 size, const std::string& label,
+                                      float fontSize, engine::Color fill, engine::Color textColor,
+                                      game::Enums::Type type, float sizeChange) {
+    engine::SceneObject& control = makePanel(parent, name, at, position, size);
+    makeImage(control, "Picture", anchor::Center, {0, 0}, size, fill);
+    if (!label.empty()) makeText(control, "Label", label, anchor::Center, {0, 0}, size, fontSize, textColor).bold = true;
+    auto& item = control.addComponent<game::ClickableItem>();
+    item.type = type;
+    item.sizeChange = sizeChange;
+    return control;
 }
 
 }  // namespace content

@@ -2,8 +2,10 @@
 // texts, images and buttons, each a scene object with a rectangle.
 #pragma once
 
+#include <functional>
 #include <string>
 
+#include "game/core/Enums.h"
 #include "platform/math/Types.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -36,5 +38,19 @@ engine::UiText& makeText(engine::SceneObject& parent, std::string name, std::str
                          engine::Color color = {1, 1, 1, 1});
 engine::UiImage& makeImage(engine::SceneObject& parent, std::string name, engine::Vec2 at, engine::Vec2 position,
                            engine::Vec2 size, engine::Color color, engine::SpriteRef sprite = nullptr);
+
+// A button with a click action: a panel of the fill colour with a bold label
+// (the child "Label"); no label when it is empty.
+engine::SceneObject& makeClickButton(engine::SceneObject& parent, const std::string& name, engine::Vec2 at,
+                                     engine::Vec2 position, engine::Vec2 size, const std::string& label,
+                                     std::function<void()> onClick, float fontSize, engine::Color fill,
+                                     engine::Color textColor);
+// A control of the touch registry: an object named `name` (its registry
+// name) whose first child, the picture "Picture", is what a finger hits and
+// grows by sizeChange while held; a bold label "Label" over it.
+engine::SceneObject& makeTouchControl(engine::SceneObject& parent, const std::string& name, engine::Vec2 at,
+                                      engine::Vec2 position, engine::Vec2 size, const std::string& label,
+                                      float fontSize, engine::Color fill, engine::Color textColor,
+                                      game::Enums::Type type, float sizeChange);
 
 }  // namespace content

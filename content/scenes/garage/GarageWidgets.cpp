@@ -24,30 +24,13 @@ namespace content::garagescene {
 engine::SceneObject& makeButton(engine::SceneObject& parent, const std::string& name, engine::Vec2 at,
                                 engine::Vec2 position, engine::Vec2 size, const std::string& label,
                                 std::function<void()> onClick, float fontSize, engine::Color color) {
-    engine::SceneObject& button = makePanel(parent, name, at, position, size, &color);
-    if (!label.empty()) {
-        engine::UiText& text = makeText(button, "Label", label, anchor::Center, {0, 0}, size, fontSize, kText);
-        text.bold = true;
-    }
-    auto& b = button.addComponent<engine::UiButton>();
-    if (onClick) b.onClick.subscribe(std::move(onClick));
-    return button;
+    return makeClickButton(parent, name, at, position, size, label, std::move(onClick), fontSize, color, kText);
 }
 
 engine::SceneObject& makeControl(engine::SceneObject& parent, const std::string& name, engine::Vec2 at,
                                  engine::Vec2 position, engine::Vec2 size, const std::string& label, float fontSize,
                                  engine::Color color, game::Enums::Type type) {
-    engine::SceneObject& control = makePanel(parent, name, at, position, size);
-    // The picture is the first child: the part that grows while held, and what a finger hits.
-    makeImage(control, "Picture", anchor::Center, {0, 0}, size, color);
-    if (!label.empty()) {
-        engine::UiText& text = makeText(control, "Label", label, anchor::Center, {0, 0}, size, fontSize, kText);
-        text.bold = true;
-    }
-    auto& item = control.addComponent<game::ClickableItem>();
-    item.type = type;
-    item.sizeChange = 1.06f;
-    return control;
+    return makeTouchControl(parent, name, at, position, size, label, fontSize, color, kText, type, 1.06f);
 }
 
 namespace {
