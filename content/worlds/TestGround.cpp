@@ -123,6 +123,7 @@ engine::MeshRef terrainMesh(const engine::HeightField& f) {
         }
     }
     mesh->recalculateNormals();
+    mesh->releaseAfterUpload = true;  // the physics reads the field, not the mesh
     return mesh;
 }
 

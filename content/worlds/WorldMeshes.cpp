@@ -112,6 +112,7 @@ MeshRef terrainMesh(const Landscape& land, const TerrainPaint& paint, const std:
         }
     }
     mesh->recalculateNormals();
+    mesh->releaseAfterUpload = true;  // the physics reads the height field, not the mesh
     return mesh;
 }
 
@@ -171,6 +172,7 @@ MeshRef roadsMesh(const Landscape& land, const RoadLook& look, const std::string
         strip(*mesh, rows, look.concrete);
     }
     mesh->recalculateNormals();
+    mesh->releaseAfterUpload = true;  // drawn only: the cars drive on the height field
     return mesh;
 }
 

@@ -23,6 +23,12 @@ struct Mesh {
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;  // three per triangle, counter-clockwise seen from outside
     std::uint32_t version = 0;           // bumped when the data changes, so the renderer re-uploads
+    // A large mesh that nothing but the renderer reads (a terrain's, whose
+    // physics reads the height field) may be let go of once the renderer
+    // holds its own copy: with this set, drawing it empties the vertices and
+    // indices and sets `released`. Nothing changes where nothing draws.
+    bool releaseAfterUpload = false;
+    bool released = false;
 
     Vec3 boundsMin() const;
     Vec3 boundsMax() const;

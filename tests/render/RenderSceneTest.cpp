@@ -454,4 +454,24 @@ TEST_F(RenderScene, ALargeMeshSentAgainDrawsTheSame) {
     EXPECT_EQ(differing, 0u);
 }
 
+TEST_F(RenderScene, AMeshLetGoOfAfterItsUploadIsStillDrawn) {
+    REQUIRE_GL_WINDOW(w);
+    world.build(eng.scene(), false);
+    eng.scene().find("Water")->setActive(false);
+    eng.scene().find("Sparks")->setActive(false);
+    world.ground->releaseAfterUpload = true;
+    const engine::Texture first = draw(*w);
+    EXPECT_TRUE(world.ground->released);
+    EXPECT_TRUE(world.ground->vertices.empty());
+    EXPECT_TRUE(world.ground->indices.empty());
+    // Later frames draw the renderer's copy, and upload nothing.
+    draw(*w);
+    const engine::Texture again = draw(*w);
+    EXPECT_EQ(w->renderer().stats().meshUploads, 0);
+    ASSERT_EQ(first.rgba.size(), again.rgba.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < first.rgba.size(); ++i) differing += first.rgba[i] != again.rgba[i] ? 1 : 0;
+    EXPECT_EQ(differing, 0u);
+}
+
 }  // namespace

@@ -116,7 +116,14 @@ void MeshCache::addSimplifiedChunks(const engine::Mesh& mesh, GpuMesh& g) {
 }
 
 const GpuMesh* MeshCache::get(const engine::MeshRef& mesh) {
-    if (!mesh || mesh->indices.size() < 3 || mesh->vertices.empty()) return nullptr;
+    if (!mesh) return nullptr;
+    if (mesh->released) {
+        // Its data went after the upload: the copy here is all there is.
+        const auto it = m_entries.find(mesh.get());
+        if (it == m_entries.end() || it->second.owner.expired() || it->second.version != mesh->version) return nullptr;
+        return it->second.gpu.indexCount > 0 ? &it->second.gpu : nullptr;
+    }
+    if (mesh->indices.size() < 3 || mesh->vertices.empty()) return nullptr;
     auto [it, inserted] = m_entries.try_emplace(mesh.get());
     Entry& e = it->second;
     // A live mesh at the address of a freed one: the old entry's owner has expired.
@@ -128,7 +135,7 @@ const GpuMesh* MeshCache::get(const engine::MeshRef& mesh) {
     return e.gpu.indexCount > 0 ? &e.gpu : nullptr;
 }
 
-void MeshCache::upload(const engine::Mesh& mesh, Entry& e) {
+void MeshCache::upload(engine::Mesh& mesh, Entry& e) {
     ++m_uploads;
     e.version = mesh.version;
     e.vertexCount = mesh.vertices.size();
@@ -248,6 +255,11 @@ void MeshCache::upload(const engine::Mesh& mesh, Entry& e) {
     glBindVertexArray(0);
     // The driver has its own copy now.
     dropLargeScratch();
+    if (mesh.releaseAfterUpload) {
+        std::vector<engine::Vertex>().swap(mesh.vertices);
+        std::vector<std::uint32_t>().swap(mesh.indices);
+        mesh.released = true;
+    }
 }
 
 namespace {

@@ -72,7 +72,7 @@ private:
         size_t indexCount = 0;
         GpuMesh gpu;
     };
-    void upload(const engine::Mesh& mesh, Entry& e);
+    void upload(engine::Mesh& mesh, Entry& e);
     void addSimplifiedChunks(const engine::Mesh& mesh, GpuMesh& g);
     void dropLargeScratch();
     static void release(GpuMesh& g);

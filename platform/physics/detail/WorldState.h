@@ -49,8 +49,19 @@ struct WorldState {
     explicit WorldState(const PhysicsSettings& settings);
     ~WorldState();
 
+    // Bullet's pools of contact manifolds and pair algorithms, in elements.
+    // Its default of 4096 each is written through at start (about 4 MB); a
+    // world of a few cars meets a few hundred pairs, and pairs past a full
+    // pool are allocated one by one with the same results.
+    static btDefaultCollisionConstructionInfo poolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 256;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+        return info;
+    }
+
     // Declared in construction order: Bullet's world is built from the others.
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{poolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
