@@ -238,6 +238,8 @@ void MeshCache::upload(engine::Mesh& mesh, Entry& e) {
     g.indexCount = static_cast<GLsizei>(m_order.size() * 3);
     g.indexType = small ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
 
+    while (glGetError() != GL_NO_ERROR) {
+    }
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_staging.size()), m_staging.data(), GL_STATIC_DRAW);
@@ -252,10 +254,12 @@ void MeshCache::upload(engine::Mesh& mesh, Entry& e) {
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(PackedVertex, color)));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(PackedVertex, uv)));
+    const bool stored = glGetError() == GL_NO_ERROR;
     glBindVertexArray(0);
-    // The driver has its own copy now.
+    // The driver has its own copy now; a mesh to be let go of keeps its data
+    // if the driver reported an error (out of memory) storing it.
     dropLargeScratch();
-    if (mesh.releaseAfterUpload) {
+    if (mesh.releaseAfterUpload && stored) {
         std::vector<engine::Vertex>().swap(mesh.vertices);
         std::vector<std::uint32_t>().swap(mesh.indices);
         mesh.released = true;
