@@ -12,6 +12,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameSettings.h"
 #include "game/core/PlayerModel.h"
+#include "game/core/Registry.h"
 #include "game/driving/ClickableItem.h"
 #include "game/driving/InputManager.h"
 #include "game/hud/GameMenuManager.h"
@@ -141,6 +142,25 @@ TEST_P(GameSceneLayout, OnFoot) {
         EXPECT_TRUE(names.count(control)) << control << " is not on the screen";
     }
     EXPECT_FALSE(names.count("Gas Pedal"));
+}
+
+TEST_P(GameSceneLayout, TheWalkLabelFadesWithItsPicture) {
+    start(game::GameSettings::controlType::LRButtons);
+    SceneObject* walk = g->findObjectByName("Walk");
+    ASSERT_NE(walk, nullptr);
+    const auto* picture = walk->find("Picture")->getComponent<engine::UiImage>();
+    const auto* label = walk->find("Label")->getComponent<engine::UiText>();
+    ASSERT_TRUE(picture && label);
+    const float labelAlpha = label->color.a;
+    // The car stands: both at full strength. At speed the picture fades, and the label with it.
+    EXPECT_FLOAT_EQ(picture->color.a, 1.0f);
+    EXPECT_FLOAT_EQ(label->color.a, labelAlpha);
+    for (float speed : {5.0f, 12.0f}) {
+        game::Registry::setFloat("show_speed", speed);
+        g.frames(1);
+        EXPECT_LT(picture->color.a, 1.0f) << speed;
+        EXPECT_NEAR(label->color.a, labelAlpha * picture->color.a, 1e-6f) << speed;
+    }
 }
 
 TEST_P(GameSceneLayout, TheMenus) {

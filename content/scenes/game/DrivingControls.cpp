@@ -11,6 +11,7 @@
 //   bottom right  Gas Pedal, Reverse Pedal, Brake (the hand brake) and Horn;
 //                 on foot, the look field
 //   bottom centre a small steering indicator beside the speedometer
+#include "content/scenes/game/FadingLabel.h"
 #include "content/scenes/game/GameSceneParts.h"
 #include "content/ui/UiBuilder.h"
 #include "game/driving/ControlTypeSwitcher.h"
@@ -148,6 +149,7 @@ void buildDrivingControls(engine::Scene& scene, SceneObject& page, game::GameMen
     makeControl(page, "Pause", anchor::TopLeft, {52, 52}, {76, 76}, "II", 30);
     SceneObject& walk = makeControl(page, "Walk", anchor::TopLeft, {52, 170}, {90, 60}, "WALK", 20, kPadLight);
     hud.walkButtonImage = walk.child(0)->getComponent<engine::UiImage>();
+    walk.find("Label")->addComponent<FadingLabel>().picture = hud.walkButtonImage;
 
     // A small wheel beside the speedometer that turns with the steering.
     SceneObject& indicator = makePanel(page, "SteeringIndicator", anchor::Bottom, {-170, -60}, {44, 44});
