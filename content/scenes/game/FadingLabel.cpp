@@ -5,11 +5,12 @@
 namespace content::gamescene {
 
 void FadingLabel::onCreate() {
-    if (const auto* text = object().getComponent<engine::UiText>()) m_alpha = text->color.a;
+    m_text = object().getComponent<engine::UiText>();
+    if (const engine::UiText* text = m_text.get()) m_alpha = text->color.a;
 }
 
 void FadingLabel::lateUpdate() {
-    auto* text = object().getComponent<engine::UiText>();
+    engine::UiText* text = m_text.get();
     const engine::UiImage* image = picture.get();
     if (!text || !image) return;
     text->color.a = m_alpha * image->color.a;

@@ -17,7 +17,8 @@ public:
     void lateUpdate() override;
 
 private:
-    float m_alpha = 1.0f;  // the label's own alpha, at a fully opaque picture
+    engine::Ref<engine::UiText> m_text;  // on this object
+    float m_alpha = 1.0f;                // the label's own alpha, at a fully opaque picture
 };
 
 }  // namespace content::gamescene
