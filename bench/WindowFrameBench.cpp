@@ -11,6 +11,15 @@
 //   window_frame/testground_idle     the same with nothing moving and the
 //                                    renderer leaving unchanged frames undrawn:
 //                                    the cost of a frame while the game idles
+//   window_frame/demo_circling/minimap_on, …/minimap_off
+//                                    the demo island (NORMAL), the car driving
+//                                    in circles at full lock, so the minimap
+//                                    redraws its window every frame, with the
+//                                    minimap shown and switched off, 400
+//                                    frames each: the difference is the
+//                                    minimap's cost (the CPU column, the main
+//                                    thread's time, is the steadier figure
+//                                    under a software rasteriser)
 //
 // The time is wall time: a software rasteriser draws on threads of its own;
 // process_cpu_ms is the processor time of all threads per frame, and
@@ -33,6 +42,8 @@
 #include "game/core/PlayerModel.h"
 #include "game/core/ProcessState.h"
 #include "game/core/Registry.h"
+#include "game/driving/InputManager.h"
+#include "game/settings/MinimapSetting.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"
 #include "platform/math/Random.h"
@@ -114,13 +125,13 @@ struct BenchWindow {
     }
 };
 
-// The quick start of window play, in memory: the driving scene in the test
-// ground with the car, past the countdown.
+// The quick start of window play, in memory: the driving scene in a world
+// (the test ground unless said) with the car, past the countdown.
 class TestGround {
 public:
-    explicit TestGround(backend::SdlMachine& machine) : m_game(&machine) {
+    explicit TestGround(backend::SdlMachine& machine, const char* world = "testground") : m_game(&machine) {
         game::GameManager& manager = game::GameManager::instance();
-        manager.choosedSceneName = "testground";
+        manager.choosedSceneName = world;
         manager.gamePhase = game::Enums::GamePhase::Started;
         game::Registry::setString("SelectedVehicleName", "MustangDefault");
         m_game.eng().scenes().loadSceneNow("game");
@@ -184,6 +195,44 @@ void drawnFrames(benchmark::State& state, Mode mode, bool idle) {
     w.renderer->setSkipUnchangedFrames(false);
 }
 
+// The demo island with the car circling, the minimap on or off.
+void circlingFrames(benchmark::State& state, bool minimap) {
+    BenchWindow& w = BenchWindow::get();
+    if (!w.renderer) {
+        state.SkipWithError(("no OpenGL window: " + w.problem).c_str());
+        return;
+    }
+    backend::SdlMachine machine(*w.renderer, kWidth, kHeight);
+    TestGround ground(machine, "demo");
+    if (!ground.ready()) {
+        state.SkipWithError("the driving scene did not come up in \"demo\"");
+        return;
+    }
+    game::MinimapSetting::setEnabled(minimap);
+    game::InputManager::registerTouch("Gas Pedal");
+    game::InputManager::registerTouch("Left");
+    w.renderer->setSkipUnchangedFrames(false);
+    // The car gets going, the programs are built and the meshes and the map are uploaded.
+    for (int i = 0; i < 60; ++i) {
+        ground.frame();
+        applyMode(Mode::Normal);
+        w.renderer->drawFrame(ground.engine(), kWidth, kHeight, 0.0f);
+        w.window->swap();
+    }
+    glFinish();
+    const double cpuBefore = processCpuSeconds();
+    for (auto _ : state) {
+        ground.frame();
+        applyMode(Mode::Normal);
+        if (w.renderer->drawFrame(ground.engine(), kWidth, kHeight, 0.0f)) w.window->swap();
+        glFinish();
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["process_cpu_ms"] = benchmark::Counter((processCpuSeconds() - cpuBefore) * 1000.0,
+                                                          benchmark::Counter::kAvgIterations);
+    state.counters["speed_kmh"] = game::Registry::getFloat("show_speed") * 3.6f;
+}
+
 BENCHMARK_CAPTURE(drawnFrames, low, Mode::Low, false)
     ->Name("window_frame/testground/LOW")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(drawnFrames, normal, Mode::Normal, false)
@@ -194,5 +243,10 @@ BENCHMARK_CAPTURE(drawnFrames, super, Mode::Super, false)
     ->Name("window_frame/testground/SUPER")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(drawnFrames, idle, Mode::Normal, true)
     ->Name("window_frame/testground_idle")->Unit(benchmark::kMillisecond)->UseRealTime();
+// A fixed number of frames, so that both cases drive the very same frames.
+BENCHMARK_CAPTURE(circlingFrames, minimap_on, true)
+    ->Name("window_frame/demo_circling/minimap_on")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(400);
+BENCHMARK_CAPTURE(circlingFrames, minimap_off, false)
+    ->Name("window_frame/demo_circling/minimap_off")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(400);
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The driving scene "game": the controller, the camera, the HUD with its
-// pages and menus, the on-screen controls, the countdown, the job panels, the
+// The driving scene "game": the controller, the camera with the waypointer, the HUD with its
+// pages and menus, the on-screen controls, the minimap, the countdown, the job panels, the
 // pop-up, the sound and the world streamer. The parts are built in
 // content/scenes/game/; the canvas's children are drawn in the order made
 // here, the menus and the loading cover last, on top.
@@ -21,9 +21,11 @@ void buildGameScene(engine::Scene& scene) {
     scene.createObject("AdsManager").addComponent<game::AdsManager>();
 
     engine::VehicleCamera& camera = buildGameCamera(scene);
+    buildWaypointer(camera);
     engine::SceneObject& canvas = makeCanvas(scene, "GameCanvas");
     game::GameMenuManager& hud = buildGameHud(scene, canvas);
     buildDrivingControls(scene, *hud.uiPanel, hud);
+    buildMinimap(*hud.uiPanel);
     buildCountdownPanel(canvas);
 
     engine::SceneObject& controller = scene.createObject("GameScript");
@@ -33,6 +35,7 @@ void buildGameScene(engine::Scene& scene) {
     gs.cameraController = &camera;
     gs.UIPage = hud.uiPanel;
     buildJobPanels(canvas, gs);
+    buildRefreshNotice(*hud.uiPanel, gs);
     buildPopUpPanel(canvas);
     buildHudMenus(canvas, hud);
     buildGameAudio(scene, canvas);

@@ -205,7 +205,7 @@ void scatterProps(WorldBuilder& w, const Landscape& land) {
 }  // namespace
 
 void buildDemoScene(engine::Scene& scene, std::uint64_t seed) {
-    const std::unique_ptr<Landscape> landPtr = demoLandscape(seed);
+    const std::shared_ptr<const Landscape> landPtr = demoLandscape(seed);
     const Landscape& land = *landPtr;
     WorldBuilder w(scene, "DemoWorld", kDemoOrigin, seed);
     const auto ground = [&](Vec2 p) { return Vec3(p.x, land.height(p.x, p.y), p.y); };
@@ -224,6 +224,7 @@ void buildDemoScene(engine::Scene& scene, std::uint64_t seed) {
 
     SceneObject& terrain = w.terrain(land, islandPaint(seed));
     w.roads(land);
+    w.worldMap(landPtr, islandPicturePalette());
     // The sea round the island and the lake in it.
     w.water("Sea", {0.0f, 0.0f}, {land.half() + 60.0f, land.half() + 60.0f}, kDemoSeaLevel, 12.0f, {900.0f, 900.0f},
             engine::Color::rgba8(36, 104, 160, 215));

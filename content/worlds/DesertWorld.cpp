@@ -112,7 +112,7 @@ std::unique_ptr<Landscape> desertLandscape(std::uint64_t seed) {
 }
 
 void buildDesertScene(engine::Scene& scene, std::uint64_t seed) {
-    const std::unique_ptr<Landscape> landPtr = desertLandscape(seed);
+    const std::shared_ptr<const Landscape> landPtr = desertLandscape(seed);
     const Landscape& land = *landPtr;
     WorldBuilder w(scene, "DesertWorld", kDesertOrigin, seed);
     const auto ground = [&](Vec2 p) { return Vec3(p.x, land.height(p.x, p.y), p.y); };
@@ -130,6 +130,7 @@ void buildDesertScene(engine::Scene& scene, std::uint64_t seed) {
     w.sun(62.0f, 20.0f, engine::Color::rgba8(255, 238, 208), 1.15f);
 
     w.terrain(land, desertPaint(seed));
+    w.worldMap(landPtr, desertPicturePalette());
     w.roads(land, RoadLook{engine::Color::rgba8(84, 80, 76), engine::Color::rgba8(230, 226, 210),
                            engine::Color::rgba8(240, 240, 235), engine::Color::rgba8(186, 170, 146), 0.06f});
     w.water("Oasis", kOasis, {kOasisRadius + 6.0f, kOasisRadius + 6.0f}, kDesertOasisLevel, 4.0f,

@@ -11,6 +11,7 @@
 #include "game/world/GiveBonusesScript.h"
 #include "game/world/StartPosition.h"
 #include "game/world/WaterScript.h"
+#include "game/world/WorldMap.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -231,6 +232,18 @@ SceneObject& WorldBuilder::startPosition(Vec3 p, float heading) {
     s.addComponent<game::StartPosition>();
     keepClear({p.x, p.z}, 12.0f);
     return s;
+}
+
+void WorldBuilder::worldMap(std::shared_ptr<const Landscape> land, const PicturePalette& palette) {
+    constexpr int kPictureSize = 256;  // (px) about 2 m a pixel: the minimap shows it at about that scale
+    auto& map = m_root.addComponent<game::WorldMap>();
+    const Vec3 origin = m_root.localPosition();
+    map.centre = {origin.x, origin.z};
+    map.half = land->half();
+    std::string name = "WorldMap_" + m_root.name();
+    map.paint = [land = std::move(land), palette, name = std::move(name)] {
+        return paintWorldPicture(*land, palette, kPictureSize, name);
+    };
 }
 
 SceneObject& WorldBuilder::repairPoint(std::string name, Vec3 p, float heading) {

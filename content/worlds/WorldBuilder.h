@@ -3,15 +3,18 @@
 // during a gate transfer never overlap), and under it the terrain, roads,
 // water volumes, ramps, props, the sun and the game's markers: the start
 // position, repair points, job positions, checkpoint spawn points, bonuses
-// and gates. Positions given here are the world's own (see Landscape.h).
+// and gates, and the world's map. Positions given here are the world's own
+// (see Landscape.h).
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "content/worlds/Landscape.h"
 #include "content/worlds/Noise.h"
+#include "content/worlds/WorldPicture.h"
 #include "content/worlds/WorldMeshes.h"
 #include "game/core/Enums.h"
 #include "game/core/JobPositionScript.h"
@@ -75,6 +78,10 @@ public:
     void keepClear(Vec2 p, float radius) { m_clearings.push_back({p, radius}); }
     // Makes the props' renderers; call once, after the last prop.
     void finishProps();
+
+    // The world's map for the minimap (game::WorldMap on the root): its
+    // picture is painted from the landscape, which is kept until then.
+    void worldMap(std::shared_ptr<const Landscape> land, const PicturePalette& palette);
 
     // --- the game's markers ---
     SceneObject& sun(float pitch, float heading, Color color, float intensity);

@@ -25,6 +25,7 @@ void CheckpointScript::start() {
     GameManager& gm = GameManager::instance();
     gm.registerCheckpoint();
     gm.goalPosition = object().worldPosition() - engine::Vec3(0.0f, kGoalDrop, 0.0f);
+    gm.goalObject = &object();
     thisMeshRenderer = object().getComponent<engine::MeshRenderer>();
 }
 

@@ -8,7 +8,9 @@
 namespace game {
 
 void FinishPositionScript::start() {
-    GameManager::instance().goalPosition = object().worldPosition() - engine::Vec3(0.0f, 2.5f, 0.0f);
+    GameManager& gm = GameManager::instance();
+    gm.goalPosition = object().worldPosition() - engine::Vec3(0.0f, 2.5f, 0.0f);
+    gm.goalObject = &object();
 }
 
 void FinishPositionScript::onTriggerEnter(engine::Collider& other) {

@@ -104,7 +104,10 @@ void GameManager::enterJobPositionEvent(JobPositionScript* jobPosition) {
 
 bool GameManager::startJob(const JobPositionScript::Job& job) {
     if (GameScript::instance) GameScript::instance->closeTakeAJobMenu();
-    if (!PlayerModel::instance().spendMoney(job.cost)) return false;
+    if (!PlayerModel::instance().spendMoney(job.cost)) {
+        if (GameScript::instance) GameScript::instance->showJobRefused();
+        return false;
+    }
     currentJob = job;
     if (const engine::SceneObject* d = job.destination.get()) currentJob->destinationName = d->name();
     isJobStarted = true;
@@ -117,6 +120,15 @@ bool GameManager::startJob(const JobPositionScript::Job& job) {
     goalPosition = jobDestinationPosition;
     NativeController::trackEvent("contract_started");
     return true;
+}
+
+std::optional<engine::Vec3> GameManager::currentGoal() const {
+    if (isJobStarted && currentJob) {
+        if (const engine::SceneObject* d = currentJob->destination.get()) return d->worldPosition();
+        return jobDestinationPosition;
+    }
+    if (goalObject) return goalPosition;
+    return std::nullopt;
 }
 
 void GameManager::breakJob() {

@@ -39,6 +39,9 @@ public:
     float timerTime = 0.0f;
     bool showAd = true;  // an interstitial on every second transition
     engine::Vec3 goalPosition{0.0f};  // target of the waypointer arrow
+    // The marker that set goalPosition (a checkpoint, the finish); the goal
+    // lapses with it, so a goal of a world that is gone is not shown.
+    engine::Ref<engine::SceneObject> goalObject;
     std::string defaultCar = "mclaren";
     std::vector<engine::Ref<engine::WheelCollider>> wheelColliders;  // the driven car's four physics wheels
     std::vector<engine::Ref<JobPositionScript>> jobPositions;
@@ -59,6 +62,10 @@ public:
     void doDeathAction(const std::string& reason);
     void enterJobPositionEvent(JobPositionScript* jobPosition);
     bool startJob(const JobPositionScript::Job& job);
+    // Where the player is to go now: a started job's destination (where its
+    // depot stands, or stood), else the live marker's goalPosition; nothing
+    // when there is neither. What the waypointer and the minimap show.
+    std::optional<engine::Vec3> currentGoal() const;
     void breakJob();
     void contractFailedEvent(const std::string& reason);
     // Direct children of items that are not on the "Item" layer.

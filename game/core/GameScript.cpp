@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/core/FailedPurchase.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSettings.h"
 #include "game/core/Registry.h"
@@ -185,6 +186,7 @@ void GameScript::update() {
 
     buttonInput();
     doKeyboardInput();
+    updateRefreshNotice();
 }
 
 void GameScript::buttonInput() {
@@ -200,6 +202,7 @@ void GameScript::buttonInput() {
             startRoutine(showRefreshButton(button));
         }
         refreshButtonClickedCount += 1.0f;
+        showRefreshNotice(static_cast<int>(refreshButtonClickedCount));
         startRoutine(countHowManyTimesClickedRefreshButton());
         changeWaitTime += 2.0f;
         if (engine::VehicleDamage* damage = currentVehicleDamage.get()) damage->repair();
@@ -275,7 +278,7 @@ engine::Routine GameScript::showRefreshButton(engine::Ref<engine::SceneObject> r
 
 engine::Routine GameScript::countHowManyTimesClickedRefreshButton() {
     engine::Log::infof("{} {}", refreshButtonClickedCount, changeWaitTime);
-    if (refreshButtonClickedCount == 5.0f) {
+    if (refreshButtonClickedCount == static_cast<float>(kRescuePresses)) {
         rescueToRepairPoint();
         changeWaitTime = 2.0f;
         refreshButtonClickedCount = 0.0f;
@@ -291,6 +294,27 @@ engine::Routine GameScript::countHowManyTimesClickedRefreshButton() {
         t += engine::Time::deltaTime();
         co_await engine::NextFrame{};
     }
+}
+
+std::string GameScript::refreshNoticeFor(int press) {
+    if (press >= kRescuePresses) return "BACK ON THE ROAD AT THE NEAREST REPAIR POINT";
+    const int more = kRescuePresses - std::max(press, 1);
+    return "CAR REPAIRED AND SET UPRIGHT\nPress FIX (R) " + std::to_string(more) + (more == 1 ? " more time" : " more times") +
+           " quickly for the nearest repair point";
+}
+
+void GameScript::showRefreshNotice(int press) {
+    if (engine::UiText* text = refreshNoticeText.get()) text->setText(refreshNoticeFor(press));
+    if (engine::SceneObject* notice = refreshNotice.get()) notice->setActive(true);
+    m_refreshNoticeShownAt = engine::Time::timeAsDouble();
+}
+
+void GameScript::updateRefreshNotice() {
+    engine::SceneObject* notice = refreshNotice.get();
+    if (!notice || !notice->activeSelf()) return;
+    // The count goes back to 0 when the window closes, and at once after the rescue.
+    const bool windowOpen = refreshButtonClickedCount > 0.0f;
+    if (!windowOpen && engine::Time::timeAsDouble() - m_refreshNoticeShownAt >= refreshNoticeHold) notice->setActive(false);
 }
 
 void GameScript::rescueToRepairPoint() {
@@ -317,6 +341,15 @@ void GameScript::showEntaerJobPanel(std::int32_t money) {
         } else {
             text->setText("Buy goods, transport\nthings and earn money!");
         }
+    }
+    if (enterJobPositionPage) enterJobPositionPage->setActive(true);
+}
+
+void GameScript::showJobRefused() {
+    const bool contractOpen = contractPage && contractPage->activeInHierarchy();
+    if (contractOpen) closeTakeAJobMenu();
+    if (engine::UiText* text = infoText.get()) {
+        text->setText(std::string(FailedPurchase::kTitle) + "\n" + FailedPurchase::kText);
     }
     if (enterJobPositionPage) enterJobPositionPage->setActive(true);
 }

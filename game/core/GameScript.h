@@ -7,11 +7,13 @@
 // reads the on-screen controls and drives the car. It also owns the job
 // panels (the panel shown at a job position and the take-a-job page) and the
 // "Refresh" button, which repairs and resets the car and after five quick
-// presses rescues it to the nearest repair point.
+// presses rescues it to the nearest repair point; a line on the HUD says
+// what each press did and how many more presses the rescue takes.
 //
 // One per driving scene, registered class-wide while it lives.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "game/core/Enums.h"
@@ -61,11 +63,17 @@ public:
     engine::Ref<engine::SceneObject> enterJobPositionPage;
     engine::Ref<engine::UiText> moneyText;
     engine::Ref<engine::UiText> infoText;
+    // The Refresh line: shown by a press, hidden once the press window has
+    // closed (and not before refreshNoticeHold seconds of game time).
+    engine::Ref<engine::SceneObject> refreshNotice;
+    engine::Ref<engine::UiText> refreshNoticeText;
+    float refreshNoticeHold = 2.5f;  // (s, game time)
     std::vector<engine::SpriteRef> itemIcons;  // one per ItemType
 
     float showSpeedMultiplier = 0.0f;  // from m/s to the shown unit
     float changeWaitTime = 2.0f;       // (s, game time) the Refresh press window
     float refreshButtonClickedCount = 0.0f;
+    static constexpr int kRescuePresses = 5;  // the press that takes the car to a repair point
     // Where the car is put: set by the world's start position.
     engine::Ref<engine::SceneObject> startPositionTransform;
 
@@ -85,6 +93,8 @@ public:
     void closeEnterJobPanel();
     void showTakeAJobPanel();
     void closeTakeAJobMenu();
+    // Says the job cannot be paid for, on the job-position panel.
+    void showJobRefused();
     engine::SpriteRef getSpriteByType(ItemType type) const;
 
     // The car stands on its start position (it is hidden until then).
@@ -97,6 +107,9 @@ public:
     static DriveInput computeDriveInput(float forward, float roll, float handBrake, float speed);
     // The speedometer's figure: twice the converted speed, rounded to a whole number.
     static long speedometerValue(float speed, float multiplier);
+    // What the Refresh line says after the given press of a window (1 …
+    // kRescuePresses): the repair and the presses still to come, or the rescue.
+    static std::string refreshNoticeFor(int press);
     void doKeyboardInput();
 
     engine::Routine AwakeAsync();
@@ -108,11 +121,14 @@ private:
     bool takeStartPositionFromTag();
     void placeVehicle();
     void rescueToRepairPoint();
+    void showRefreshNotice(int press);
+    void updateRefreshNotice();
     engine::Ref<engine::SceneObject> m_vehicle;
     bool m_placed = false;
     bool m_heldForCountdown = true;  // the car's body waits for play to begin
     long m_shownSpeed = 0;
     bool m_speedShown = false;
+    double m_refreshNoticeShownAt = 0.0;  // (s, game time)
 };
 
 }  // namespace game

@@ -1,7 +1,11 @@
 #include "game/world/WaypointerScript.h"
 
+#include <cmath>
+#include <optional>
+
 #include "game/core/GameManager.h"
 #include "game/core/Registry.h"
+#include "platform/render/TextMesh.h"
 #include "platform/time/Time.h"
 
 namespace game {
@@ -21,7 +25,18 @@ engine::Quat lookRotation(const engine::Vec3& dir) {
     return glm::normalize(glm::quat_cast(glm::mat3(x, y, z)));
 }
 
+bool wanted() {
+    return engine::Time::timeScale() != 0.0f && GameManager::instance().currentGoal().has_value();
+}
+
 }  // namespace
+
+std::string WaypointerScript::distanceLabel(float metres) {
+    if (!(metres >= 0.0f)) metres = 0.0f;
+    if (metres < 995.0f) return std::to_string(std::lround(metres / 5.0f) * 5) + " m";
+    const long tenths = std::lround(metres / 100.0f);
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " km";
+}
 
 void WaypointerScript::start() {
     arrow = object().child(0);
@@ -29,22 +44,29 @@ void WaypointerScript::start() {
         a->setActive(false);
         a->setActive(true);
     }
+    updateArrowActivation();
     invokeRepeating([this] { updateArrowActivation(); }, 1.0f, 1.0f);
 }
 
 void WaypointerScript::updateArrowActivation() {
     engine::SceneObject* a = arrow.get();
     if (!a) return;
-    const bool running = engine::Time::timeScale() != 0.0f;
-    if (a->activeSelf() != running) a->setActive(running);
+    const bool show = wanted();
+    if (a->activeSelf() != show) a->setActive(show);
 }
 
 void WaypointerScript::update() {
-    if (engine::Time::timeScale() == 0.0f) updateArrowActivation();
+    const std::optional<engine::Vec3> goal = GameManager::instance().currentGoal();
     const engine::SceneObject* a = arrow.get();
-    if (!a || !a->activeSelf()) return;
-    const engine::Vec3 r =
-        engine::toEulerDegrees(lookRotation(GameManager::instance().goalPosition - Registry::vehicleCurrentPosition));
+    // Hidden at once when the game stops or the goal lapses; a new goal shows at once too.
+    if (a && a->activeSelf() != wanted() && (a->activeSelf() || (goal && !m_hadGoal))) updateArrowActivation();
+    m_hadGoal = goal.has_value();
+    if (!a || !a->activeSelf() || !goal) {
+        showDistance(false, 0.0f);
+        return;
+    }
+    const engine::Vec3 toGoal = *goal - Registry::vehicleCurrentPosition;
+    const engine::Vec3 r = engine::toEulerDegrees(lookRotation(toGoal));
     // The registry's camera rotation is all zeros until the driving scene writes it.
     const engine::Quat camera = glm::length(Registry::cameraRotation) > 0.0f ? Registry::cameraRotation
                                                                              : engine::identityQuat();
@@ -54,6 +76,19 @@ void WaypointerScript::update() {
     // under the camera (to stay in view) the camera's turn is not counted twice.
     engine::SceneObject& o = object();
     o.setLocalRotation(glm::slerp(o.localRotation(), target, 0.5f));
+    showDistance(true, std::hypot(toGoal.x, toGoal.z));
+}
+
+void WaypointerScript::showDistance(bool shown, float metres) {
+    engine::TextMesh* text = distanceText.get();
+    if (!text) return;
+    engine::SceneObject& o = text->object();
+    if (o.activeSelf() != shown) o.setActive(shown);
+    if (!shown) return;
+    const long step = metres < 995.0f ? std::lround(metres / 5.0f) : 1000 + std::lround(metres / 100.0f);
+    if (step == m_shownStep) return;
+    m_shownStep = step;
+    text->text = distanceLabel(metres);
 }
 
 }  // namespace game

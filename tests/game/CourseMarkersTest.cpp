@@ -116,6 +116,7 @@ TEST_F(CourseMarkersTest, CheckpointRegistersAndBecomesTheGoalWhenItStarts) {
     EXPECT_EQ(registered, 2);
     // The one that started last wins, 2.5 m below its centre.
     EXPECT_EQ(GameManager::instance().goalPosition, engine::Vec3(-5.0f, 1.5f, 0.0f));
+    EXPECT_EQ(GameManager::instance().goalObject.get(), &second.object()) << "the goal lapses with its marker";
     EXPECT_EQ(first.thisMeshRenderer.get(), first.object().getComponent<engine::MeshRenderer>());
     EXPECT_FALSE(second.passed);
 }
@@ -290,6 +291,7 @@ TEST_F(CourseMarkersTest, FinishIsTheGoalAndReportsEveryEntryOfThePlayer) {
     auto& finish = o.addComponent<game::FinishPositionScript>();
     g.frames(1);
     EXPECT_EQ(GameManager::instance().goalPosition, engine::Vec3(100.0f, 2.5f, -20.0f));
+    EXPECT_EQ(GameManager::instance().goalObject.get(), &o);
     finish.onTriggerEnter(*body);
     finish.onTriggerEnter(*cargoArea);
     finish.onTriggerEnter(*body);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/FailedPurchase.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameScript.h"
 #include "game/core/GameTypes.h"
@@ -320,8 +321,42 @@ TEST_F(GameManagerTest, StartingAJobTheTruckerCannotAfford) {
         EXPECT_EQ(m.isJobStarted, c.started);
         EXPECT_EQ(m.currentJob.has_value(), c.started);
         EXPECT_EQ(m.goalPosition, c.started ? engine::Vec3(250.0f, 1.5f, -40.0f) : engine::Vec3(0.0f));
+        EXPECT_EQ(m.currentGoal().has_value(), c.started);
         EXPECT_EQ(reported(rec, "contract_started"), c.started ? 1 : 0);
+        // A refusal says so on the job panel, in the words of the garage's refusal.
+        EXPECT_EQ(panel->activeSelf(), !c.started);
+        if (!c.started) {
+            EXPECT_EQ(info->text(), std::string(game::FailedPurchase::kTitle) + "\n" + game::FailedPurchase::kText);
+        }
     }
+}
+
+TEST_F(GameManagerTest, TheCurrentGoalIsTheJobsDestinationElseALiveMarker) {
+    buildJobScene();
+    EXPECT_FALSE(gm.currentGoal()) << "no job, no marker";
+    engine::SceneObject& checkpoint = g.scene().createObject("Checkpoint");
+    gm.goalPosition = {5.0f, 0.0f, 5.0f};
+    gm.goalObject = &checkpoint;
+    EXPECT_EQ(gm.currentGoal(), engine::Vec3(5.0f, 0.0f, 5.0f));
+
+    // A job wins over the marker, even when a later marker sets the goal again.
+    ASSERT_TRUE(gm.startJob(job(0, 100)));
+    gm.goalPosition = {7.0f, 0.0f, 7.0f};
+    EXPECT_EQ(gm.currentGoal(), engine::Vec3(250.0f, 1.5f, -40.0f));
+    // The destination's depot moved with its world: the live one is followed.
+    depotB->object().setLocalPosition({260.0f, 1.5f, -40.0f});
+    EXPECT_EQ(gm.currentGoal(), engine::Vec3(260.0f, 1.5f, -40.0f));
+    // Its world gone, the job still aims where the depot was.
+    g->destroy(&depotB->object());
+    g.frames(1);
+    EXPECT_EQ(gm.currentGoal(), engine::Vec3(250.0f, 1.5f, -40.0f));
+
+    // The job over, the marker's goal is back; the marker gone, there is none.
+    gm.breakJob();
+    EXPECT_EQ(gm.currentGoal(), engine::Vec3(7.0f, 0.0f, 7.0f));
+    g->destroy(&checkpoint);
+    g.frames(1);
+    EXPECT_FALSE(gm.currentGoal());
 }
 
 TEST_F(GameManagerTest, ADeliveryWithoutRewardShowsFailedAndPaysNothing) {

@@ -45,6 +45,13 @@ protected:
     WorldPropsTest() { engine::RenderSettings::reset(); }
     ~WorldPropsTest() override { engine::RenderSettings::reset(); }
     SceneObject& make(const char* name) { return g.scene().createObject(name); }
+    // A marker standing at p that makes p the goal, as a checkpoint does.
+    SceneObject& goalAt(Vec3 p) {
+        SceneObject& marker = make("Goal");
+        game::GameManager::instance().goalPosition = p;
+        game::GameManager::instance().goalObject = &marker;
+        return marker;
+    }
     testing_support::TestGame g;
 };
 
@@ -72,6 +79,7 @@ TEST_F(WorldPropsTest, StartPositionHandsItselfToTheDrivingScene) {
 // --- the waypointer ---
 
 TEST_F(WorldPropsTest, WaypointerHidesWhilePausedAndReturnsWithinASecond) {
+    goalAt({0.0f, 0.0f, 50.0f});
     SceneObject& pivot = make("Waypointer");
     SceneObject& model = pivot.createChild("Arrow");
     auto& w = pivot.addComponent<game::WaypointerScript>();
@@ -94,7 +102,7 @@ TEST_F(WorldPropsTest, WaypointerTurnsHalfWayEachFrameTowardsTheGoalSeenFromTheC
     pivot.createChild("Arrow");
     pivot.addComponent<game::WaypointerScript>();
     game::Registry::vehicleCurrentPosition = {10.0f, 0.0f, 10.0f};
-    game::GameManager::instance().goalPosition = {110.0f, 0.0f, 10.0f};  // due east of the car
+    goalAt({110.0f, 0.0f, 10.0f});  // due east of the car
     struct Case {
         const char* what;
         float cameraHeading;
@@ -122,9 +130,88 @@ TEST_F(WorldPropsTest, WaypointerUnderTheCameraPointsAtTheGoalInTheWorld) {
     pivot.addComponent<game::WaypointerScript>();
     game::Registry::cameraRotation = camera.worldRotation();
     game::Registry::vehicleCurrentPosition = {0.0f, 0.0f, 0.0f};
-    game::GameManager::instance().goalPosition = {-50.0f, 0.0f, 0.0f};  // due west
+    goalAt({-50.0f, 0.0f, 0.0f});  // due west
     g.frames(30);
     EXPECT_NEAR(headingOf(pivot.worldRotation()), -90.0f, 0.1f);
+}
+
+TEST_F(WorldPropsTest, WaypointerShowsOnlyWhileThereIsAGoal) {
+    SceneObject& pivot = make("Waypointer");
+    SceneObject& model = pivot.createChild("Arrow");
+    SceneObject& label = make("Distance");
+    auto& text = label.addComponent<engine::TextMesh>();
+    auto& w = pivot.addComponent<game::WaypointerScript>();
+    w.distanceText = &text;
+    game::Registry::vehicleCurrentPosition = {0.0f, 0.0f, 0.0f};
+    g.frames(1);
+    EXPECT_FALSE(model.activeSelf()) << "nowhere to go";
+    EXPECT_FALSE(label.activeSelf());
+
+    // A goal shows the arrow and its distance in the same frame.
+    SceneObject& marker = goalAt({0.0f, 5.0f, 120.0f});
+    g.frames(1);
+    EXPECT_TRUE(model.activeSelf());
+    EXPECT_TRUE(label.activeSelf());
+    EXPECT_EQ(text.text, "120 m");
+
+    // The marker gone (its world unloaded, or passed), the arrow goes at once.
+    g->destroy(&marker);
+    g.frames(2);
+    EXPECT_FALSE(model.activeSelf());
+    EXPECT_FALSE(label.activeSelf());
+
+    // A job's destination is a goal with no marker.
+    game::GameManager& gm = game::GameManager::instance();
+    gm.isJobStarted = true;
+    gm.currentJob = game::JobPositionScript::Job{};
+    gm.jobDestinationPosition = {2500.0f, 0.0f, 0.0f};
+    g.frames(1);
+    EXPECT_TRUE(model.activeSelf());
+    EXPECT_EQ(text.text, "2.5 km");
+}
+
+TEST(Waypointer, DistanceLabels) {
+    struct Case {
+        float metres;
+        const char* shown;
+    };
+    for (const Case c : {Case{0.0f, "0 m"}, Case{7.4f, "5 m"}, Case{7.6f, "10 m"}, Case{994.0f, "995 m"},
+                         Case{995.0f, "1.0 km"}, Case{1249.0f, "1.2 km"}, Case{12345.0f, "12.3 km"},
+                         Case{-3.0f, "0 m"}, Case{std::nanf(""), "0 m"}}) {
+        EXPECT_EQ(game::WaypointerScript::distanceLabel(c.metres), c.shown) << c.metres;
+    }
+}
+
+TEST_F(WorldPropsTest, WaypointerOnATiltedPlaneShowsTheWayOnScreen) {
+    // As the driving scene has it: the pivot on a plane tilted towards the camera, in front of it.
+    SceneObject& camera = make("Camera");
+    camera.setLocalRotation(engine::eulerDegrees(8.0f, 30.0f, 0.0f));  // looking north-east-ish, a little down
+    SceneObject& tilt = camera.createChild("Tilt");
+    tilt.setLocalPosition({0.0f, 1.0f, 6.0f});
+    tilt.setLocalRotation(engine::eulerDegrees(-45.0f, 0.0f, 0.0f));
+    SceneObject& pivot = tilt.createChild("Waypointer");
+    pivot.createChild("Arrow");
+    pivot.addComponent<game::WaypointerScript>();
+    game::Registry::cameraRotation = camera.worldRotation();
+    game::Registry::vehicleCurrentPosition = {0.0f, 0.0f, 0.0f};
+    goalAt(Vec3(0.0f));
+    struct Case {
+        const char* what;
+        float bearing;  // (degrees) of the goal from the camera's heading, clockwise
+        float screenX, screenY;  // the way the arrow points on screen: right, up
+    };
+    for (const Case c : {Case{"ahead", 0.0f, 0.0f, 1.0f}, Case{"right", 90.0f, 1.0f, 0.0f},
+                         Case{"left", -90.0f, -1.0f, 0.0f}, Case{"behind", 180.0f, 0.0f, -1.0f}}) {
+        SCOPED_TRACE(c.what);
+        const float a = glm::radians(30.0f + c.bearing);
+        game::GameManager::instance().goalPosition = {200.0f * std::sin(a), 0.0f, 200.0f * std::cos(a)};
+        g.frames(30);
+        // The arrow's forward in the camera's frame, flattened onto the screen.
+        const Vec3 f = glm::inverse(camera.worldRotation()) * (pivot.worldRotation() * Vec3(0, 0, 1));
+        const engine::Vec2 onScreen = glm::normalize(engine::Vec2(f.x, f.y));
+        EXPECT_NEAR(onScreen.x, c.screenX, 0.2f);
+        EXPECT_NEAR(onScreen.y, c.screenY, 0.2f);
+    }
 }
 
 // --- bonus scatter ---

@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(, Countdown,
                                            Start{"QuickStartOnTheTestGround", quickStart(), "testground"}),
                          [](const auto& c) { return std::string(c.param.name); });
 
-TEST_F(ScenarioTest, AJobThePlayerCannotAffordClosesThePageAndStartsNothing) {
+TEST_F(ScenarioTest, AJobThePlayerCannotAffordClosesThePageStartsNothingAndSaysWhy) {
     setPref("money", "int", "20");
     const Trace trace = play(
         "at 3.0 goto DepotSouth\n"
@@ -65,8 +65,11 @@ TEST_F(ScenarioTest, AJobThePlayerCannotAffordClosesThePageAndStartsNothing) {
         "at 4.1 click TakeJob0\n"
         "at 4.5 dump ui\n",
         5, quickStart());
+    // The job panel comes back with the garage's refusal.
     EXPECT_EQ(textsOf(trace, "EnterJobPositionPage/InfoText"),
-              std::vector<std::string>{"Buy goods, transport\nthings and earn money!"});
+              (std::vector<std::string>{"Buy goods, transport\nthings and earn money!",
+                                        "NOT ENOUGH FUNDS\nDrive, finish jobs and pick up bonuses to earn more."}));
+    EXPECT_FALSE(shownAtLastDump(trace, "EnterJobPositionPage/CloseJobPanelButton").empty()) << "the refusal is up";
     EXPECT_EQ(textsOf(trace, "JobRow0/CostRewardText"), std::vector<std::string>{"100$/300$"});
     const std::vector<nlohmann::json> dumps = eventsOf(trace, "ui");
     ASSERT_EQ(dumps.size(), 2u);
@@ -89,8 +92,26 @@ TEST_F(ScenarioTest, FiveQuickRefreshPressesRescueTheCarToTheNearestRepairPoint)
         "at 6.3 press Refresh\n"
         "at 7.3 probe\n"
         "at 7.4 press Refresh\n"
-        "at 8.5 probe\n",
-        9, quickStart());
+        "at 8.5 probe\n"
+        "at 8.6 dump ui\n"
+        "at 11.0 dump ui\n",
+        11.5, quickStart());
+    // Each press says what it did and counts down to the rescue.
+    const std::string repaired = "CAR REPAIRED AND SET UPRIGHT\nPress FIX (R) ";
+    const std::string rest = " quickly for the nearest repair point";
+    EXPECT_EQ(textsOf(trace, "UIPage/RefreshNotice/Text"),
+              (std::vector<std::string>{repaired + "4 more times" + rest, repaired + "3 more times" + rest,
+                                        repaired + "2 more times" + rest, repaired + "1 more time" + rest,
+                                        "BACK ON THE ROAD AT THE NEAREST REPAIR POINT"}));
+    const std::vector<nlohmann::json> dumps = eventsOf(trace, "ui");
+    ASSERT_EQ(dumps.size(), 2u);
+    const auto noticeShown = [](const nlohmann::json& dump) {
+        for (const nlohmann::json& item : dump["items"])
+            if (item["path"] == "GameCanvas/UIPage/RefreshNotice") return true;
+        return false;
+    };
+    EXPECT_TRUE(noticeShown(dumps[0])) << "the rescue is said";
+    EXPECT_FALSE(noticeShown(dumps[1])) << "and the line goes once the press window has closed";
     EXPECT_EQ(countEvents(trace, "analytics", "name", "Button Refresh Vehicle"), 5);
     const std::vector<nlohmann::json> probes = eventsOf(trace, "probe");
     ASSERT_EQ(probes.size(), 2u);

@@ -16,6 +16,7 @@
 #include "game/driving/ClickableItem.h"
 #include "game/driving/InputManager.h"
 #include "game/hud/GameMenuManager.h"
+#include "game/hud/MinimapScript.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Graphics.h"
@@ -50,6 +51,11 @@ bool inPressable(const SceneObject& o) {
 void collect(SceneObject& o, std::vector<Element>& out) {
     if (!o.activeInHierarchy()) return;
     const auto* rt = o.getComponent<engine::RectTransform>();
+    // The minimap is one thing on the screen, its icons inside it.
+    if (const auto* minimap = o.getComponent<game::MinimapScript>()) {
+        if (minimap->content && minimap->content->activeInHierarchy() && rt) out.push_back({o.path(), rt->screenRect()});
+        return;
+    }
     if (o.getComponent<game::ClickableItem>()) {
         const SceneObject* picture = o.child(0);
         const auto* prt = picture ? picture->getComponent<engine::RectTransform>() : nullptr;
@@ -74,12 +80,12 @@ bool overlap(const Rect& a, const Rect& b) {
 
 class GameSceneLayout : public ::testing::TestWithParam<Screen> {
 protected:
-    // The driving scene on the test ground, counted in, with the control type chosen.
-    void start(game::GameSettings::controlType type) {
+    // The driving scene on a world (the test ground unless said), counted in, with the control type chosen.
+    void start(game::GameSettings::controlType type, const char* world = "testground") {
         g.machine.setScreenSize(GetParam().width, GetParam().height);
         content::registerContent();
         game::PlayerModel::instance().setFirstRace(false);
-        game::GameManager::instance().choosedSceneName = "testground";
+        game::GameManager::instance().choosedSceneName = world;
         game::GameSettings::setControlType(type);
         g->scenes().loadSceneNow("game");
         ASSERT_TRUE(g.framesUntil([] { return game::GameManager::instance().gamePhase == game::Enums::GamePhase::Playing; },
@@ -161,6 +167,24 @@ TEST_P(GameSceneLayout, TheWalkLabelFadesWithItsPicture) {
         EXPECT_LT(picture->color.a, 1.0f) << speed;
         EXPECT_NEAR(label->color.a, labelAlpha * picture->color.a, 1e-6f) << speed;
     }
+}
+
+// On a world with a map: the minimap, the waypointer's goal and the Refresh line take their places too.
+TEST_P(GameSceneLayout, TheMinimapAndTheRefreshLine) {
+    start(game::GameSettings::controlType::LRButtons, "demo");
+    game::InputManager::registerTouch("Refresh");
+    g.frames(2);
+    SceneObject* notice = g->findObjectByName("RefreshNotice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->activeInHierarchy());
+    std::set<std::string> names;
+    for (const Element& e : shown()) names.insert(e.path.substr(e.path.rfind('/') + 1));
+    EXPECT_TRUE(names.count("Minimap")) << "no minimap on the demo island";
+    expectLaidOut("minimap and the Refresh line", 22);
+    // The steering wheel's place at the bottom left is clear of it too.
+    game::GameSettings::setControlType(game::GameSettings::controlType::SWheel);
+    g.frames(2);
+    expectLaidOut("minimap with the steering wheel", 20);
 }
 
 TEST_P(GameSceneLayout, TheMenus) {

@@ -3,7 +3,8 @@
 // stores it for the next start; the quality panel's buttons set the render
 // width; after ten seconds in the garage the quality mode follows the frame
 // rate's band; the pause menu's settings panel changes the steering and the
-// speedometer's unit during a drive.
+// speedometer's unit during a drive; the minimap is switched off in the
+// garage and on again in the pause menu.
 //
 // Every garage run starts past the first race, so the intro goes to the
 // garage (at 2 s).
@@ -144,6 +145,39 @@ TEST_F(SettingsScenario, ThePauseMenusPanelChangesSteeringAndTheSpeedometersUnit
     EXPECT_FALSE(shownAt(dumps[1], "GameCanvas/PausedPanel/SettingsPanel/SoundSlider"));
     EXPECT_TRUE(shownAt(dumps[1], "GameCanvas/PausedPanel/PausePage/ContinueButton"));
     EXPECT_EQ(countEvents(trace, "log", "text", "Wheeel"), 1);
+}
+
+TEST_F(SettingsScenario, TheMinimapIsSwitchedOffInTheGarageAndOnInThePauseMenu) {
+    pastTheFirstRace();
+    const std::string toggle = std::string(kSettingsCard) + "MinimapToggle";
+    const Trace garage = play(
+        "at 3.0 click SettingsButton\n"
+        "at 3.5 click MinimapToggle\n"
+        "at 4.0 dump ui\n",
+        4.5);
+    EXPECT_EQ(analytics(garage, "Set "), std::vector<std::string>{"Set Minimap Off"});
+    EXPECT_EQ(dumpPrefs(path("data"))["minimap"]["value"], 0);
+    EXPECT_EQ(textsOf(garage, "SettingsCard/MinimapToggle/Label"), std::vector<std::string>{"OFF"});
+
+    // On the island with it off, then on from the pause menu's settings.
+    const std::string minimap = "GameCanvas/UIPage/Minimap/Content/Map";
+    const Trace drive = play(
+        "at 4.0 dump ui\n"
+        "at 4.2 press Pause\n"
+        "at 4.6 click SettingsButton\n"
+        "at 5.0 click MinimapToggle\n"
+        "at 5.2 dump ui\n"
+        "at 5.4 click CloseSettings\n"
+        "at 5.7 press ContinueButton\n"
+        "at 6.5 dump ui\n",
+        7.0, quickStart("demo"));
+    const std::vector<nlohmann::json> dumps = eventsOf(drive, "ui");
+    ASSERT_EQ(dumps.size(), 3u);
+    EXPECT_FALSE(shownAt(dumps[0], minimap));
+    EXPECT_TRUE(shownAt(dumps[1], "GameCanvas/PausedPanel/SettingsPanel/MinimapToggle"));
+    EXPECT_TRUE(shownAt(dumps[2], minimap)) << "back on the driving page";
+    EXPECT_EQ(textsOf(drive, "SettingsPanel/MinimapToggle/Label").back(), "ON");
+    EXPECT_EQ(dumpPrefs(path("data"))["minimap"]["value"], 1);
 }
 
 }  // namespace

@@ -60,9 +60,12 @@ TEST_F(ScenarioTest, AGateTakesTheCarToTheDesertAndTheDesertsGateBack) {
     const Trace trace = play(
         "at 4.0 goto RepairPoint_Gate\n"
         "at 4.5 hold \"Gas Pedal\" 6\n"
+        "at 4.2 dump ui\n"
         "at 11.0 probe\n"
+        "at 11.1 dump ui\n"
         "at 12.0 goto Gate_ToDemo\n"
-        "at 13.5 probe\n",
+        "at 13.5 probe\n"
+        "at 13.6 dump ui\n",
         14, quickStart("demo"));
     EXPECT_TRUE(inOrder(sceneEvents(trace), {"load demo", "active demo", "load desert", "active desert", "unload demo",
                                              "load demo", "active demo", "unload desert"}));
@@ -92,6 +95,27 @@ TEST_F(ScenarioTest, AGateTakesTheCarToTheDesertAndTheDesertsGateBack) {
     EXPECT_GT(inDesert[2], -180.0);
     EXPECT_LT(inDesert[2], -60.0);
     EXPECT_LT(horizontalDistance(home, 0.0, -40.0), 1.0) << probes[1].dump();
+
+    // The minimap follows: the island's markers, then the desert's, then the island's again.
+    const std::vector<nlohmann::json> dumps = eventsOf(trace, "ui");
+    ASSERT_EQ(dumps.size(), 3u);
+    const auto markers = [](const nlohmann::json& dump) {
+        std::vector<std::string> names;
+        const std::string layer = "GameCanvas/UIPage/Minimap/Content/Markers/";
+        for (const nlohmann::json& item : dump["items"]) {
+            const std::string p = item["path"];
+            if (p.rfind(layer, 0) == 0) names.push_back(p.substr(layer.size()));
+        }
+        return names;
+    };
+    const auto has = [](const std::vector<std::string>& names, const std::string& name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    EXPECT_TRUE(has(markers(dumps[0]), "Marker_Gate_ToDesert")) << dumps[0].dump();
+    EXPECT_FALSE(has(markers(dumps[1]), "Marker_Gate_ToDesert"));
+    EXPECT_TRUE(has(markers(dumps[1]), "Marker_RepairPoint_Camp")) << dumps[1].dump();
+    EXPECT_FALSE(has(markers(dumps[2]), "Marker_RepairPoint_Camp"));
+    EXPECT_TRUE(has(markers(dumps[2]), "Marker_RepairPoint_South")) << dumps[2].dump();
 
     // The run began in "demo": its end stores the car's pose under that world only.
     const nlohmann::json prefs = dumpPrefs(path("data"));

@@ -1,7 +1,9 @@
 // The driving scene's small pictures, drawn into textures once per process:
 // the goods of the jobs, the hint line's drift and jump marks and the two
-// currencies (48 × 48), and the round shapes of the controls (128 × 128): the
-// steering wheel, a ring and a disc, white so that an image's colour tints them.
+// currencies (48 × 48), the round shapes of the controls (128 × 128): the
+// steering wheel, a ring and a disc, white so that an image's colour tints
+// them; and the minimap's icons (48 × 48, each with a dark outline so that it
+// reads over land, road and sea alike) and its rim (256 × 256).
 #include <cmath>
 #include <memory>
 
@@ -144,7 +146,76 @@ engine::SpriteRef diamond() {
     return i.sprite();
 }
 
+const Color kOutline = Color::rgba8(16, 20, 28);
+
+// A round badge: a dark outline, the badge's colour, and what is drawn on it.
+Icon badge(const char* name, Color fill) {
+    Icon i(name);
+    i.disc(24, 24, 21, kOutline);
+    i.disc(24, 24, 18, fill);
+    return i;
+}
+
+engine::SpriteRef mapDepot() {
+    Icon i = badge("Minimap_Depot", Color::rgba8(245, 188, 40));
+    // A crate.
+    i.rect(14, 15, 34, 34, kOutline);
+    i.rect(16, 17, 32, 32, Color::rgba8(255, 244, 214));
+    i.rect(16, 23, 32, 26, kOutline);
+    return i.sprite();
+}
+
+engine::SpriteRef mapRepair() {
+    Icon i = badge("Minimap_Repair", Color::rgba8(60, 190, 100));
+    // A cross.
+    i.rect(21, 11, 27, 37, kWhite);
+    i.rect(11, 21, 37, 27, kWhite);
+    return i.sprite();
+}
+
+engine::SpriteRef mapGate() {
+    Icon i = badge("Minimap_Gate", Color::rgba8(70, 150, 235));
+    // An arch: two pillars and a beam.
+    i.rect(13, 13, 35, 18, kWhite);
+    i.rect(13, 13, 18, 36, kWhite);
+    i.rect(30, 13, 35, 36, kWhite);
+    return i.sprite();
+}
+
+engine::SpriteRef mapGoal() {
+    Icon i("Minimap_Goal");
+    // A target: red rings round a white centre.
+    i.disc(24, 24, 23, kOutline);
+    i.disc(24, 24, 20, Color::rgba8(235, 60, 50));
+    i.disc(24, 24, 14, kWhite);
+    i.disc(24, 24, 9, Color::rgba8(235, 60, 50));
+    i.disc(24, 24, 4, kWhite);
+    return i.sprite();
+}
+
+engine::SpriteRef mapCar() {
+    Icon i("Minimap_Car");
+    // An arrowhead pointing up, outlined; each half is drawn on its own (the notch makes the whole concave).
+    i.polygon({{24, 2}, {45, 45}, {24, 35}}, kOutline);
+    i.polygon({{24, 2}, {24, 35}, {3, 45}}, kOutline);
+    i.polygon({{24, 9}, {39, 39}, {24, 31}}, kWhite);
+    i.polygon({{24, 9}, {24, 31}, {9, 39}}, kWhite);
+    return i.sprite();
+}
+
+engine::SpriteRef mapRim() {
+    Icon i("Minimap_Rim", 256);
+    i.ring(128, 128, 117, 128, Color::rgba8(24, 30, 40, 235));
+    i.ring(128, 128, 115, 117, Color::rgba8(235, 240, 248, 200));
+    return i.sprite();
+}
+
 }  // namespace
+
+MinimapIcons minimapIcons() {
+    static const MinimapIcons icons{mapDepot(), mapRepair(), mapGate(), mapGoal(), mapCar(), mapRim()};
+    return icons;
+}
 
 std::vector<engine::SpriteRef> itemIcons() {
     static const std::vector<engine::SpriteRef> icons{

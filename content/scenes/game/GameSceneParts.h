@@ -1,5 +1,6 @@
 // The parts of the driving scene "game", each built by its own file:
 //   GameCamera.cpp      the driving camera (with the vehicle package's camera part)
+//   Waypointer.cpp      the arrow to the goal, in front of the camera
 //   GameHud.cpp         the HUD controller and its pages: loading, initial, driving
 //                       read-outs, pause (with the settings entry), death
 //   SettingsPanel.cpp   the pause menu's settings panel
@@ -7,9 +8,11 @@
 //                       the steering step and the keyboard
 //   CountdownPanel.cpp  the "READY?" countdown
 //   JobPanels.cpp       the job-position panel and the take-a-job page
+//   RefreshNotice.cpp   the line that says what a press of FIX did
 //   PopUpPanel.cpp      the purchase pop-up
 //   GameAudio.cpp       sound effects, music, the ambient sound, the debug text
-//   GameIcons.cpp       the item, hint and currency icons, drawn by code
+//   GameIcons.cpp       the item, hint, currency and minimap icons, drawn by code
+//   Minimap.cpp         the minimap under the assists at the top right
 //
 // Layout: one canvas on the 1280 × 720 reference. Controls sit at the screen's
 // edges and corners, anchored there, so that thumbs reach them on a landscape
@@ -65,6 +68,11 @@ std::vector<engine::SpriteRef> itemIcons();
 std::vector<engine::SpriteRef> hintIcons();
 // By Enums::Currency: Money, Diamond.
 std::vector<engine::SpriteRef> currencyIcons();
+// The minimap's icons and its rim.
+struct MinimapIcons {
+    engine::SpriteRef depot, repairPoint, gate, goal, car, rim;
+};
+MinimapIcons minimapIcons();
 // White round shapes for the controls: a steering wheel, a ring, a disc.
 engine::SpriteRef wheelSprite();
 engine::SpriteRef ringSprite();
@@ -72,6 +80,7 @@ engine::SpriteRef discSprite();
 
 // --- parts ---
 engine::VehicleCamera& buildGameCamera(engine::Scene& scene);
+void buildWaypointer(engine::VehicleCamera& camera);
 // The HUD controller with the driving page (uiPanel) and the initial panel,
 // drawn under everything else; returns the controller.
 game::GameMenuManager& buildGameHud(engine::Scene& scene, engine::SceneObject& canvas);
@@ -82,8 +91,12 @@ void buildHudMenus(engine::SceneObject& canvas, game::GameMenuManager& hud);
 engine::SceneObject& buildSettingsPanel(engine::SceneObject& pausedPanel, engine::SceneObject& pausePage);
 // The controls go on the driving page (uiPanel); the walker into the scene.
 void buildDrivingControls(engine::Scene& scene, engine::SceneObject& uiPanel, game::GameMenuManager& hud);
+// On the driving page (uiPanel).
+void buildMinimap(engine::SceneObject& page);
 void buildCountdownPanel(engine::SceneObject& canvas);
 void buildJobPanels(engine::SceneObject& canvas, game::GameScript& controller);
+// On the driving page (uiPanel).
+void buildRefreshNotice(engine::SceneObject& page, game::GameScript& controller);
 void buildPopUpPanel(engine::SceneObject& canvas);
 void buildGameAudio(engine::Scene& scene, engine::SceneObject& canvas);
 

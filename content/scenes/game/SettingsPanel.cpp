@@ -2,7 +2,7 @@
 // menu in place of its card and closed back to it:
 //
 //   STEERING      BUTTONS ("LR") | WHEEL ("Wheel") | TILT ("Gyroscope")
-//   SPEED UNITS   KM/H ("Km") | MPH ("Mile")
+//   SPEED UNITS   KM/H ("Km") | MPH ("Mile")      MINIMAP  ON / OFF ("MinimapToggle")
 //   SOUND         the ambient sound's volume, stored as "game_sound"
 //   BACK
 //
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "content/scenes/game/GameSceneParts.h"
+#include "content/ui/MinimapToggleButton.h"
 #include "content/ui/SliderBuilder.h"
 #include "content/ui/UiBuilder.h"
 #include "game/quality/FrameRateCheck.h"
@@ -46,9 +47,10 @@ void makeHeading(SceneObject& card, const std::string& name, const std::string& 
 
 // A row of option controls with the frame behind them; returns the options'
 // click buttons in the order given. Clicking one lights its label and dims the others'.
+// The row is centred, or starts in the first of three columns when `leftColumn`.
 std::vector<engine::UiButton*> makeOptionRow(SceneObject& card, const std::string& markerName, const char* type,
                                              float y, const std::vector<std::pair<std::string, std::string>>& options,
-                                             const std::vector<size_t>& markerOrder) {
+                                             const std::vector<size_t>& markerOrder, bool leftColumn = false) {
     SceneObject& marker = makePanel(card, markerName, anchor::Top, {0, y}, kOptionSize + Vec2(10, 10), &kAccent);
     auto& selector = marker.addComponent<game::OptionSelectorScript>();
     selector.type = type;
@@ -57,7 +59,7 @@ std::vector<engine::UiButton*> makeOptionRow(SceneObject& card, const std::strin
     std::vector<SceneObject*> controls;
     std::vector<engine::UiText*> labels;
     const float step = kOptionSize.x + 20.0f;
-    float x = -0.5f * step * static_cast<float>(options.size() - 1);
+    float x = leftColumn ? -step : -0.5f * step * static_cast<float>(options.size() - 1);
     for (const auto& [name, label] : options) {
         SceneObject& control = makeControl(card, name, anchor::Top, {x, y}, kOptionSize, label, 24, kOptionColor);
         controls.push_back(&control);
@@ -103,7 +105,14 @@ SceneObject& buildSettingsPanel(SceneObject& pausedPanel, SceneObject& pausePage
     makeHeading(panel, "SpeedHeading", "SPEED UNITS", 204);
     // Marker order: mph, km/h.
     const std::vector<engine::UiButton*> units =
-        makeOptionRow(panel, "SpeedUnitMarker", "speedUnits", 254, {{"Km", "KM/H"}, {"Mile", "MPH"}}, {1, 0});
+        makeOptionRow(panel, "SpeedUnitMarker", "speedUnits", 254, {{"Km", "KM/H"}, {"Mile", "MPH"}}, {1, 0}, true);
+    // The minimap's switch in the third column, under its own heading.
+    const float third = kOptionSize.x + 20.0f;
+    engine::UiText& minimapHeading =
+        makeText(panel, "MinimapHeading", "MINIMAP", anchor::Top, {third, 204}, {kOptionSize.x, 30}, 22, kMutedText);
+    minimapHeading.bold = true;
+    minimapHeading.alignment = engine::UiText::Align::Left;
+    makeMinimapToggle(panel, anchor::Top, {third, 254}, kOptionSize, {kAccent, kDim, kOptionColor, kTextColor, 24});
     script.KmButton = units[0];
     script.MileButton = units[1];
 

@@ -39,6 +39,7 @@
 #include "content/scenes/garage/GarageSceneParts.h"
 #include "content/scenes/garage/TuningWidgets.h"
 #include "content/ui/UiBuilder.h"
+#include "game/core/FailedPurchase.h"
 #include "game/garage/CameraController.h"
 #include "game/garage/MainMenuManager.h"
 #include "game/garage/RealTimeVehicleModification.h"
@@ -511,9 +512,8 @@ void buildFailedToBuy(SceneObject& layer, game::MainMenuManager& hub) {
     cover.addComponent<engine::UiButton>().onClick.subscribe(close);
     SceneObject& card = makePanel(cover, "Card", anchor::Center, {0, 0}, {480, 250}, &kPanel);
     card.addComponent<engine::UiButton>();  // taps on the card stay on the card
-    makeText(card, "Title", "NOT ENOUGH FUNDS", anchor::Top, {0, 46}, {440, 40}, 32, kAccent).bold = true;
-    makeText(card, "Text", "Drive, finish jobs and pick up bonuses to earn more.", anchor::Center, {0, -4}, {420, 50},
-             20, kText);
+    makeText(card, "Title", game::FailedPurchase::kTitle, anchor::Top, {0, 46}, {440, 40}, 32, kAccent).bold = true;
+    makeText(card, "Text", game::FailedPurchase::kText, anchor::Center, {0, -4}, {420, 50}, 20, kText);
     makeButton(card, "OkButton", anchor::Bottom, {0, -44}, {180, 54}, "OK", close, 24, kAccentDark);
     hub.failedToBuyPopup = &cover;
     cover.setActive(false);

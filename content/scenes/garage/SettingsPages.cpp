@@ -4,7 +4,7 @@
 //
 //   SettingsPage / SettingsCard
 //     STEERING      BUTTONS | WHEEL | TILT (tilt is chosen while driving)
-//     SPEED UNITS   KM/H | MPH
+//     SPEED UNITS   KM/H | MPH         MINIMAP  ON / OFF
 //     SOUND         the game sound's volume ("game_sound")
 //   Each option is a button with a chosen and an unchosen look, switched in
 //   pairs by the page's MainSettingsChanger; a frame behind the options
@@ -22,6 +22,7 @@
 
 #include "content/scenes/garage/GarageBuild.h"
 #include "content/scenes/garage/GarageSceneParts.h"
+#include "content/ui/MinimapToggleButton.h"
 #include "content/ui/SliderBuilder.h"
 #include "content/ui/UiBuilder.h"
 #include "game/garage/StateSwitcher.h"
@@ -146,17 +147,23 @@ void buildSettingsPages(engine::Scene&, GarageSceneParts& parts) {
     // --- speed units ---
     makeHeading(card, "SpeedHeading", "SPEED UNITS", 202);
     game::OptionSelectorScript& unitMarker = makeMarker(card, "SpeedUnitMarker", 262, "speedUnits");
-    const Option kmh = makeOption(card, "KmhOption", {-115, 262}, "KM/H", [c, l] {
+    const Option kmh = makeOption(card, "KmhOption", {-230, 262}, "KM/H", [c, l] {
         c->changeSpeedUnit(0);
         l->setHint("Speed in km/h");
     });
-    const Option mph = makeOption(card, "MphOption", {115, 262}, "MPH", [c, l] {
+    const Option mph = makeOption(card, "MphOption", {0, 262}, "MPH", [c, l] {
         c->changeSpeedUnit(1);
         l->setHint("Speed in mph");
     });
     unitMarker.options = {mph.button, kmh.button};
     rectOf(unitMarker.object())->anchoredPosition = rectOf(*kmh.button)->anchoredPosition;
     makeSwitchPair(card, "SpeedUnit", kmh, mph, changer.activeSpeedUnitSelector, changer.inactiveSpeedUnitSelector);
+
+    // --- the minimap, in the units' row's third column ---
+    engine::UiText& minimap = makeText(card, "MinimapHeading", "MINIMAP", anchor::Top, {230, 202}, {200, 34}, 24, kMuted);
+    minimap.bold = true;
+    minimap.alignment = engine::UiText::Align::Left;
+    makeMinimapToggle(card, anchor::Top, {230, 262}, kOptionSize, {kAccent, kChosenText, kPanelLight, kText, 26});
 
     // --- sound ---
     // The volume is stored for the driving scene's sound; the garage has no
