@@ -49,7 +49,7 @@ void resetProcessState() {
     GoogleAdsUtil::instance.reset();
     GoogleAdsUtil::showAfterLoading = false;
     QualityManager::reset();
-    PerformanceUtilScript::avgFPS = 0.0f;
+    PerformanceUtilScript::resetMeasure();
     // Scene components clear their class-wide instance when destroyed; a test
     // that ends its engine has destroyed them.
     GameScript::instance = nullptr;

@@ -59,7 +59,7 @@ void CarSelect::onCreate() {
 }
 
 void CarSelect::moveNext() {
-    engine::Log::info("******MOVING NEXT");
+    engine::Log::verbose("******MOVING NEXT");
     allowOrbit(false);
     const int n = ringSize();
     const size_t count = path.size();
