@@ -6,6 +6,7 @@
 
 #include "game/services/NativeController.h"
 #include "platform/log/Log.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Graphics.h"
@@ -88,7 +89,8 @@ void PerformanceUtilScript::update() {
             if (engine::UiText* t = fpsText.get()) t->setText(FPSstring);
         }
     }
-    addSample(fps);
+    // The time of a frame after one that was not drawn measures the loop, not the quality mode.
+    if (engine::QualitySettings::lastFrameDrawn) addSample(fps);
 }
 
 }  // namespace game

@@ -11,7 +11,8 @@
 //
 // A mode's band is where it must stay: LOW from 0, NORMAL from 25, HIGH from
 // 30 and SUPER from 40 frames a second. Paused or slowed frames (time scale
-// other than 1) and frames of no length are not sampled.
+// other than 1), frames of no length and frames after one the window left
+// undrawn (its picture was unchanged) are not sampled.
 #pragma once
 
 #include <string>

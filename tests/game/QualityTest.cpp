@@ -209,6 +209,17 @@ TEST_F(Quality, OnlyFramesAtNormalSpeedAreSampled) {
     EXPECT_EQ(trace.count("log", "text", "Util is active"), 1);
 }
 
+TEST_F(Quality, AFrameAfterOneTheWindowLeftUndrawnIsNotSampled) {
+    game.scene().createObject("Util").addComponent<PerformanceUtilScript>();
+    engine::Time::setTimeScale(1.0f);
+    QualitySettings::lastFrameDrawn = false;  // a still picture: the loop runs at 50 a second
+    game.frames(10, 0.02);
+    EXPECT_EQ(PerformanceUtilScript::avgFPS, 0.0f);
+    QualitySettings::lastFrameDrawn = true;  // drawn frames cost 1/15 s each
+    game.frames(5, 1.0 / 15.0);
+    EXPECT_NEAR(PerformanceUtilScript::avgFPS, 15.0f, 0.01f);
+}
+
 TEST_F(Quality, AFrameOfNoLengthDoesNotPinTheAverage) {
     game.scene().createObject("Util").addComponent<PerformanceUtilScript>();
     engine::Time::setTimeScale(1.0f);
