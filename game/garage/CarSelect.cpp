@@ -54,7 +54,7 @@ void CarSelect::onCreate() {
     step = 0;
     currentPoint = -1;
     _goal = 0;
-    TimerUtil::release();
+    TimerUtil::releaseSceneHolds();
     moveNext();
 }
 

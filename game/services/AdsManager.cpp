@@ -20,8 +20,8 @@ void AdsManager::subscribeCallbacks() {
     if (s_callbacks) return;
     s_callbacks = true;
     engine::AdService& ads = engine::AdService::current();
-    ads.onInterstitialOpened.subscribe([] { TimerUtil::pause(); });
-    ads.onInterstitialClosed.subscribe([] { TimerUtil::release(); });
+    ads.onInterstitialOpened.subscribe([] { TimerUtil::pause(TimeHolder::Advert); });
+    ads.onInterstitialClosed.subscribe([] { TimerUtil::release(TimeHolder::Advert); });
 }
 
 void AdsManager::onEnable() {
