@@ -21,11 +21,11 @@ void buildGameScene(engine::Scene& scene) {
     scene.createObject("AdsManager").addComponent<game::AdsManager>();
 
     engine::VehicleCamera& camera = buildGameCamera(scene);
-    buildWaypointer(camera);
     engine::SceneObject& canvas = makeCanvas(scene, "GameCanvas");
     game::GameMenuManager& hud = buildGameHud(scene, canvas);
     buildDrivingControls(scene, *hud.uiPanel, hud);
     buildMinimap(*hud.uiPanel);
+    buildWaypointer(camera, *hud.uiPanel);
     buildCountdownPanel(canvas);
 
     engine::SceneObject& controller = scene.createObject("GameScript");

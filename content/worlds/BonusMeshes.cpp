@@ -50,10 +50,10 @@ constexpr float kRimWidth = 0.09f;       // (m) the raised ring at the edge of e
 constexpr float kRelief = 0.025f;        // (m) how far the rim and the "$" stand out of a face
 constexpr int kCoinSides = 40;
 
-const Color kGold = Color::rgba8(250, 196, 52);
-const Color kGoldEdge = Color::rgba8(214, 150, 30);
-const Color kGoldRim = Color::rgba8(255, 222, 110);
-const Color kStamp = Color::rgba8(150, 92, 12);
+const Color kGold = Color::rgba8(255, 206, 56);
+const Color kGoldEdge = Color::rgba8(224, 160, 34);
+const Color kGoldRim = Color::rgba8(255, 232, 130);
+const Color kStamp = Color::rgba8(140, 84, 10);
 
 Vec2 onCircle(float r, float a) { return {r * std::cos(a), r * std::sin(a)}; }
 

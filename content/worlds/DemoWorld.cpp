@@ -339,6 +339,7 @@ void buildDemoScene(engine::Scene& scene, std::uint64_t seed) {
     place.terrain = terrain.getComponent<engine::TerrainCollider>();
     place.numberOfObjects = 30;
     place.bonuses = {kDiamondBonusTemplate, kMoneyBonusTemplate};
+    place.lowestGround = kDemoLakeLevel + 0.5f;  // none in the sea or the lake
 
     scatterProps(w, land);
     w.finishProps();

@@ -74,11 +74,11 @@ void buildBonus(SceneObject& root, game::Enums::Currency currency, std::int32_t 
     give.bonusType = currency;
     give.quantity = quantity;
     SceneObject& shape = pickup.createChild("Shape");
-    // White: the shapes carry their colours; shiny, as metal and cut stone are.
+    // White: the shapes carry their colours; glossy, but not metallic, which
+    // would darken them against the sky.
     static const engine::MaterialRef kMaterial = [] {
         auto m = engine::makeMaterial("Bonus", Color::rgba8(255, 255, 255));
-        m->smoothness = 0.85f;
-        m->metallic = 0.2f;
+        m->smoothness = 0.8f;
         return m;
     }();
     draw(shape, std::move(look), kMaterial);

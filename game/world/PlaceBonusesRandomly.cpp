@@ -30,11 +30,17 @@ void PlaceBonusesRandomly::instantiateRandomPosition() {
     bonusesParent = &holder;
     engine::Engine& eng = engine::Engine::current();
     for (std::int32_t i = 0; i < numberOfObjects; ++i) {
-        const int x = engine::Random::range(terrainPosX, terrainPosX + terrainWidth);
-        const int z = engine::Random::range(terrainPosZ, terrainPosZ + terrainLength);
-        // The height of the terrain whose extent was used, which need not be
-        // the first terrain loaded when worlds stream in beside each other.
-        const float h = ground->sampleHeight(static_cast<float>(x), static_cast<float>(z));
+        int x = 0, z = 0;
+        float h = 0.0f;
+        for (int draw = 0; draw <= kRedraws; ++draw) {
+            x = engine::Random::range(terrainPosX, terrainPosX + terrainWidth);
+            z = engine::Random::range(terrainPosZ, terrainPosZ + terrainLength);
+            // The height of the terrain whose extent was used, which need not be
+            // the first terrain loaded when worlds stream in beside each other.
+            h = ground->sampleHeight(static_cast<float>(x), static_cast<float>(z));
+            if (h >= lowestGround) break;
+        }
+        if (h < lowestGround) continue;
         // A world given one template uses it for every bonus.
         const std::string& first = bonuses[0].empty() ? bonuses[1] : bonuses[0];
         const std::string& second = bonuses[1].empty() ? bonuses[0] : bonuses[1];

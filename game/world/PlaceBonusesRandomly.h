@@ -3,11 +3,14 @@
 // second for the rest) at uniformly random whole-metre points of the
 // terrain, 3 m above the ground, under a new "BonusesHolder" object. The
 // points come from the engine's random stream, so a run with the same seed
-// scatters them the same way.
+// scatters them the same way. A world with water sets the lowest ground a
+// bonus may stand over: a point under water is drawn again (a few times at
+// most, then that bonus is left out), so that no pick-up floats in the sea.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "platform/scene/Component.h"
@@ -26,6 +29,8 @@ public:
     engine::Ref<engine::TerrainCollider> terrain;  // empty: the running world's terrain
     std::int32_t numberOfObjects = 0;
     std::array<std::string, 2> bonuses;            // resource paths of the two bonus templates
+    float lowestGround = std::numeric_limits<float>::lowest();  // (m, world height) see above
+    static constexpr int kRedraws = 20;             // further draws for a point under water
 
     // Derived at start.
     std::int32_t terrainWidth = 0;   // (m)

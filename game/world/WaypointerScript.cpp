@@ -5,8 +5,10 @@
 
 #include "game/core/GameManager.h"
 #include "game/core/Registry.h"
-#include "platform/render/TextMesh.h"
+#include "platform/render/Camera.h"
 #include "platform/time/Time.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/RectTransform.h"
 
 namespace game {
 
@@ -25,13 +27,15 @@ engine::Quat lookRotation(const engine::Vec3& dir) {
     return glm::normalize(glm::quat_cast(glm::mat3(x, y, z)));
 }
 
+// While game time runs, the run goes on and there is somewhere to go.
 bool wanted() {
-    return engine::Time::timeScale() != 0.0f && GameManager::instance().currentGoal().has_value();
+    const GameManager& gm = GameManager::instance();
+    return engine::Time::timeScale() != 0.0f && !gm.isGameFinished && gm.currentGoal().has_value();
 }
 
 }  // namespace
 
-std::string WaypointerScript::distanceLabel(float metres) {
+std::string WaypointerScript::distanceReading(float metres) {
     if (!(metres >= 0.0f)) metres = 0.0f;
     if (metres < 995.0f) return std::to_string(std::lround(metres / 5.0f) * 5) + " m";
     const long tenths = std::lround(metres / 100.0f);
@@ -80,15 +84,33 @@ void WaypointerScript::update() {
 }
 
 void WaypointerScript::showDistance(bool shown, float metres) {
-    engine::TextMesh* text = distanceText.get();
-    if (!text) return;
-    engine::SceneObject& o = text->object();
+    engine::RectTransform* label = distanceLabel.get();
+    if (!label) return;
+    engine::SceneObject& o = label->object();
     if (o.activeSelf() != shown) o.setActive(shown);
-    if (!shown) return;
-    const long step = metres < 995.0f ? std::lround(metres / 5.0f) : 1000 + std::lround(metres / 100.0f);
-    if (step == m_shownStep) return;
-    m_shownStep = step;
-    text->text = distanceLabel(metres);
+    if (!shown) {
+        m_shownMetres = -1.0f;
+        return;
+    }
+    if (const engine::Camera* view = camera.get()) {
+        const engine::SceneObject& eye = view->object();
+        bool inFront = false;
+        const engine::Vec3 at = object().worldPosition() - eye.up() * labelDrop;
+        const engine::Vec2 pixel = view->worldToScreenPoint(at, &inFront);
+        if (inFront) label->moveOnScreen(pixel - label->pivotOnScreen());
+    }
+    engine::UiText* text = distanceText.get();
+    if (!text) return;
+    // A reading changes once the distance is a metre past the middle between
+    // two readings, so that a car standing on the boundary does not flicker it.
+    if (m_shownMetres >= 0.0f) {
+        const float halfStep = m_shownMetres < 995.0f ? 2.5f : 50.0f;
+        if (std::abs(metres - m_shownMetres) < halfStep + 1.0f) return;
+    }
+    const std::string reading = distanceReading(metres);
+    m_shownMetres = metres < 995.0f ? 5.0f * static_cast<float>(std::lround(metres / 5.0f))
+                                    : 100.0f * static_cast<float>(std::lround(metres / 100.0f));
+    if (text->text() != reading) text->setText(reading);
 }
 
 }  // namespace game

@@ -2,16 +2,19 @@
 // destination, else the checkpoint or finish that set the goal
 // (GameManager::currentGoal). It turns, half way each frame, to the heading
 // and pitch from the driven car to the goal as seen from the camera. It is
-// shown while there is a goal and game time runs: hidden in the frame the
-// game stops or the goal lapses, shown again at its next once-a-second check
-// (or in the first frame a goal appears while time runs).
+// shown while there is a goal, the run goes on and game time runs: hidden in
+// the frame the game stops, the run ends or the goal lapses, shown again at
+// its next once-a-second check (or in the first frame a goal appears while
+// time runs).
 //
 // Expected object: this component on the arrow's pivot, the arrow's model as
 // its first child. The pivot's rotation is relative to the camera, so it
 // stands at a scene root or under the camera object (kept in view), not under
 // anything else that turns but a fixed tilt of the camera's, which tilts the
-// plane the arrow turns in towards the eye. An optional 3D text beside it
-// reads the distance to the goal.
+// plane the arrow turns in towards the eye. An optional HUD label reads the
+// distance to the goal; given the camera, it is kept on screen just under
+// the arrow (a flat label over a dim backing reads over sky, road and
+// trees alike, where a text in the world would be lost behind them).
 #pragma once
 
 #include <string>
@@ -21,28 +24,34 @@
 #include "platform/scene/SceneObject.h"
 
 namespace engine {
-class TextMesh;
-}
+class Camera;
+class RectTransform;
+class UiText;
+}  // namespace engine
 
 namespace game {
 
 class WaypointerScript : public engine::Component {
 public:
     engine::Ref<engine::SceneObject> arrow;  // the first child
-    engine::Ref<engine::TextMesh> distanceText;  // shown with the arrow; may be empty
+    // The distance label, shown with the arrow; all may be empty.
+    engine::Ref<engine::RectTransform> distanceLabel;
+    engine::Ref<engine::UiText> distanceText;
+    engine::Ref<engine::Camera> camera;
+    float labelDrop = 0.8f;  // (m) from the pivot down the camera's up axis to where the label stands
 
-    // Shows the arrow while game time runs and there is a goal, hides it otherwise.
+    // Shows the arrow while game time runs, the run goes on and there is a goal; hides it otherwise.
     void updateArrowActivation();
 
-    // How a distance to the goal reads: "85 m", "1.2 km" (metres).
-    static std::string distanceLabel(float metres);
+    // How the distance to the goal reads: "85 m", "1.2 km" (metres).
+    static std::string distanceReading(float metres);
 
     void start() override;
     void update() override;
 
 private:
     void showDistance(bool shown, float metres);
-    long m_shownStep = -1;  // what the label says, in the label's own steps
+    float m_shownMetres = -1.0f;  // (m) what the label says; negative: nothing yet
     bool m_hadGoal = false;  // there was a goal last frame
 };
 

@@ -33,6 +33,8 @@
 #include "platform/scene/Layers.h"
 #include "platform/scene/Templates.h"
 #include "platform/time/Time.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/RectTransform.h"
 #include "support/GameFixture.h"
 
 using engine::SceneObject;
@@ -139,8 +141,9 @@ TEST_F(WorldPropsTest, WaypointerShowsOnlyWhileThereIsAGoal) {
     SceneObject& pivot = make("Waypointer");
     SceneObject& model = pivot.createChild("Arrow");
     SceneObject& label = make("Distance");
-    auto& text = label.addComponent<engine::TextMesh>();
+    auto& text = label.addComponent<engine::UiText>();
     auto& w = pivot.addComponent<game::WaypointerScript>();
+    w.distanceLabel = &label.addComponent<engine::RectTransform>();
     w.distanceText = &text;
     game::Registry::vehicleCurrentPosition = {0.0f, 0.0f, 0.0f};
     g.frames(1);
@@ -152,7 +155,15 @@ TEST_F(WorldPropsTest, WaypointerShowsOnlyWhileThereIsAGoal) {
     g.frames(1);
     EXPECT_TRUE(model.activeSelf());
     EXPECT_TRUE(label.activeSelf());
-    EXPECT_EQ(text.text, "120 m");
+    EXPECT_EQ(text.text(), "120 m");
+    // A reading holds until the distance is well past the middle to the next one.
+    game::Registry::vehicleCurrentPosition = {0.0f, 0.0f, -2.9f};
+    g.frames(1);
+    EXPECT_EQ(text.text(), "120 m");
+    game::Registry::vehicleCurrentPosition = {0.0f, 0.0f, -4.0f};
+    g.frames(1);
+    EXPECT_EQ(text.text(), "125 m");
+    game::Registry::vehicleCurrentPosition = {0.0f, 0.0f, 0.0f};
 
     // The marker gone (its world unloaded, or passed), the arrow goes at once.
     g->destroy(&marker);
@@ -167,7 +178,12 @@ TEST_F(WorldPropsTest, WaypointerShowsOnlyWhileThereIsAGoal) {
     gm.jobDestinationPosition = {2500.0f, 0.0f, 0.0f};
     g.frames(1);
     EXPECT_TRUE(model.activeSelf());
-    EXPECT_EQ(text.text, "2.5 km");
+    EXPECT_EQ(text.text(), "2.5 km");
+
+    // A run that has ended (the car in the sea) has nowhere to go.
+    gm.isGameFinished = true;
+    g.frames(1);
+    EXPECT_FALSE(model.activeSelf());
 }
 
 TEST(Waypointer, DistanceLabels) {
@@ -178,7 +194,7 @@ TEST(Waypointer, DistanceLabels) {
     for (const Case c : {Case{0.0f, "0 m"}, Case{7.4f, "5 m"}, Case{7.6f, "10 m"}, Case{994.0f, "995 m"},
                          Case{995.0f, "1.0 km"}, Case{1249.0f, "1.2 km"}, Case{12345.0f, "12.3 km"},
                          Case{-3.0f, "0 m"}, Case{std::nanf(""), "0 m"}}) {
-        EXPECT_EQ(game::WaypointerScript::distanceLabel(c.metres), c.shown) << c.metres;
+        EXPECT_EQ(game::WaypointerScript::distanceReading(c.metres), c.shown) << c.metres;
     }
 }
 
@@ -279,6 +295,28 @@ TEST_F(BonusScatterTest, ScattersOverTheTerrainThreeMetresAboveTheGround) {
     std::vector<Vec3> second;
     for (SceneObject* b : placed(again)) second.push_back(b->worldPosition());
     EXPECT_EQ(first, second);
+}
+
+TEST_F(BonusScatterTest, NoBonusStandsOverGroundBelowTheLowestAllowed) {
+    engine::Random::seed(5);
+    auto& p = make("Scatter").addComponent<game::PlaceBonusesRandomly>();
+    p.terrain = terrain;
+    p.numberOfObjects = 100;
+    p.bonuses = {"Test/Diamond", "Test/Money"};
+    p.lowestGround = 1.0f + 7.0f;  // (world height) the western 28 of the 40 m are "under water"
+    g.frames(1);
+    const std::vector<SceneObject*> bonuses = placed(p);
+    EXPECT_EQ(bonuses.size(), 100u) << "a few draws find dry ground";
+    for (SceneObject* b : bonuses) EXPECT_GE(b->worldPosition().y - 3.0f, p.lowestGround);
+
+    // Where nothing is dry, the bonuses are left out.
+    auto& drowned = make("Drowned").addComponent<game::PlaceBonusesRandomly>();
+    drowned.terrain = terrain;
+    drowned.numberOfObjects = 10;
+    drowned.bonuses = {"Test/Diamond", "Test/Money"};
+    drowned.lowestGround = 100.0f;
+    g.frames(1);
+    EXPECT_TRUE(placed(drowned).empty());
 }
 
 TEST_F(BonusScatterTest, ThirtyPercentAndOneTakeTheFirstTemplate) {

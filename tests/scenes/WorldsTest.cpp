@@ -18,7 +18,9 @@
 #include <vector>
 
 #include "content/Content.h"
+#include "content/worlds/BonusMeshes.h"
 #include "content/worlds/Landscape.h"
+#include "content/worlds/WorldBuilder.h"
 #include "content/worlds/Worlds.h"
 #include "game/core/CheckpointBornPositionScript.h"
 #include "game/core/GameManager.h"
@@ -26,7 +28,9 @@
 #include "game/scenes/AdditiveSceneLoader.h"
 #include "game/world/PlaceBonusesRandomly.h"
 #include "game/world/StartPosition.h"
+#include "game/world/GiveBonusesScript.h"
 #include "game/world/WaterScript.h"
+#include "game/world/WorldMap.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/MeshRenderer.h"
@@ -34,6 +38,7 @@
 #include "platform/scene/Layers.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Templates.h"
+#include "platform/time/Time.h"
 #include "platform/vehicle/VehicleController.h"
 #include "support/GameFixture.h"
 
@@ -181,6 +186,44 @@ TEST_P(World, CarriesWhatPlayNeeds) {
 // where a ray from above meets the terrain itself (not a prop, a ramp or
 // water) and neighbouring cells differ in height by no more than a car
 // climbs; flooded from the start position.
+// The minimap's map: it covers the whole field, so every marker of the world
+// is on it, and its picture shows the ground: roads where the roads are,
+// water where the car would sink.
+TEST_P(World, CarriesItsMapForTheMinimap) {
+    const WorldCase& c = GetParam();
+    LoadedWorld world(c.name);
+    ASSERT_NE(world.scene, nullptr);
+    const std::vector<game::WorldMap*> maps = world.all<game::WorldMap>();
+    ASSERT_EQ(maps.size(), 1u);
+    game::WorldMap& map = *maps[0];
+    EXPECT_EQ(game::WorldMap::at(world.tagged("StartPosition")[0]->worldPosition()), &map);
+    for (const char* tag : {"RepairPoint", game::JobPositionScript::kActiveTag})
+        for (const SceneObject* o : world.tagged(tag)) EXPECT_TRUE(map.covers(o->worldPosition())) << o->name();
+
+    const engine::TextureRef& picture = map.picture();
+    ASSERT_TRUE(picture);
+    ASSERT_GT(picture->width, 1);
+    const auto at = [&](Vec3 p) {
+        const float u = (p.x - (map.centre.x - map.half)) / (2.0f * map.half);
+        const float v = (p.z - (map.centre.y - map.half)) / (2.0f * map.half);
+        return picture->getPixel(std::clamp(static_cast<int>(u * static_cast<float>(picture->width)), 0, picture->width - 1),
+                                 std::clamp(static_cast<int>(v * static_cast<float>(picture->height)), 0, picture->height - 1));
+    };
+    // The start is on a road: grey, no colour stands out.
+    const engine::Color road = at(world.tagged("StartPosition")[0]->worldPosition());
+    EXPECT_LT(std::max({road.r, road.g, road.b}) - std::min({road.r, road.g, road.b}), 0.1f) << c.name;
+    // Water is blue: the lake or oasis in the middle of its volume, and the island's sea at the field's corner.
+    const auto blue = [](const engine::Color& p) { return p.b > p.r + 0.1f; };
+    for (const game::WaterScript* w : world.all<game::WaterScript>()) {
+        const SceneObject& o = w->object();
+        if (o.name() == "Sea") {
+            EXPECT_TRUE(blue(at(o.worldPosition() + Vec3(map.half - 1.0f, 0.0f, map.half - 1.0f)))) << "the sea";
+        } else {
+            EXPECT_TRUE(blue(at(o.worldPosition()))) << o.name();
+        }
+    }
+}
+
 TEST_P(World, EveryDestinationIsReachableByRoad) {
     const WorldCase& c = GetParam();
     LoadedWorld world(c.name);
@@ -410,6 +453,64 @@ TEST(DemoWorld, RampGivesAJumpOfMoreThanASecond) {
 
 // Each world brings its sky and air; the one going out leaves the next
 // one's look alone, and the last one out puts back the look from before.
+// The pick-ups: a gold coin for money and a cut gem for diamonds, each
+// turning in game time; the gem's facets all face outwards, and the coin
+// carries its stamp on both faces.
+TEST(Pickups, LookLikeWhatTheyGiveAndSpin) {
+    testing_support::TestGame game;
+    content::registerContent();
+    engine::Scene& scene = game.scene();
+    struct Case {
+        const char* path;
+        game::Enums::Currency gives;
+        const char* mesh;
+    };
+    for (const Case c : {Case{content::worlds::kMoneyBonusTemplate, game::Enums::Currency::Money, "BonusCoin"},
+                         Case{content::worlds::kDiamondBonusTemplate, game::Enums::Currency::Diamond, "BonusGem"}}) {
+        SCOPED_TRACE(c.path);
+        SceneObject* root = game->instantiate(c.path, scene);
+        ASSERT_NE(root, nullptr);
+        SceneObject* pickup = root->find("Pickup");
+        ASSERT_NE(pickup, nullptr);
+        EXPECT_EQ(pickup->tag(), "Bonuses");
+        EXPECT_EQ(pickup->getComponent<game::GiveBonusesScript>()->bonusType, c.gives);
+        SceneObject* shape = pickup->find("Shape");
+        ASSERT_NE(shape, nullptr);
+        const auto* drawn = shape->getComponent<engine::MeshRenderer>();
+        ASSERT_TRUE(drawn && drawn->mesh);
+        EXPECT_EQ(drawn->mesh->name, c.mesh);
+
+        // It turns while game time runs, and holds still while it is stopped.
+        game.frames(1);
+        const engine::Quat before = shape->localRotation();
+        game.frames(10);
+        EXPECT_GT(std::abs(glm::dot(before, shape->localRotation()) - 1.0f), 1e-4f) << "not turning";
+        engine::Time::setTimeScale(0.0f);
+        const engine::Quat paused = shape->localRotation();
+        const Vec3 where = shape->localPosition();
+        game.frames(10);
+        EXPECT_EQ(shape->localRotation(), paused);
+        EXPECT_EQ(shape->localPosition(), where);
+        engine::Time::setTimeScale(1.0f);
+    }
+
+    const engine::MeshRef gem = content::worlds::gemMesh();
+    for (size_t i = 0; i + 2 < gem->indices.size(); i += 3) {
+        const Vec3 a = gem->vertices[gem->indices[i]].position, b = gem->vertices[gem->indices[i + 1]].position,
+                   d = gem->vertices[gem->indices[i + 2]].position;
+        EXPECT_GT(glm::dot(glm::cross(b - a, d - a), a + b + d), 0.0f) << "facet " << i / 3 << " faces inwards";
+    }
+    const engine::MeshRef coin = content::worlds::coinMesh();
+    float front = 0.0f, back = 0.0f;
+    for (const engine::Vertex& v : coin->vertices) {
+        if (glm::length(Vec2(v.position.x, v.position.y)) > 0.4f) continue;  // the middle: only the stamp stands out there
+        front = std::max(front, v.position.z);
+        back = std::min(back, v.position.z);
+    }
+    EXPECT_GT(front, 0.08f) << "no stamp on the front";
+    EXPECT_LT(back, -0.08f) << "no stamp on the back";
+}
+
 TEST(WorldLook, GoesWithItsWorld) {
     engine::RenderSettings::reset();
     const engine::Color before = engine::RenderSettings::fogColor;

@@ -63,7 +63,7 @@ game::GameMenuManager& buildGameHud(engine::Scene& scene, SceneObject& canvas) {
     hud.fpsText = &fps;
     makeText(page, "FpsLabel", "FPS", anchor::TopLeft, {78, 104}, {36, 22}, 14, kTextColor);
 
-    SceneObject& hint = makePanel(page, "HintHolder", anchor::Top, {0, 150}, {300, 50});
+    SceneObject& hint = makePanel(page, "HintHolder", anchor::Top, {0, 138}, {300, 50});
     hud.hintHolder = &hint;
     engine::UiImage& hintIcon = makeImage(hint, "HintIcon", anchor::Left, {24, 0}, {44, 44}, {1, 1, 1, 0});
     hintIcon.raycastTarget = false;

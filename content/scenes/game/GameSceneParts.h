@@ -80,7 +80,8 @@ engine::SpriteRef discSprite();
 
 // --- parts ---
 engine::VehicleCamera& buildGameCamera(engine::Scene& scene);
-void buildWaypointer(engine::VehicleCamera& camera);
+// The arrow in front of the camera; its distance label on the driving page (uiPanel).
+void buildWaypointer(engine::VehicleCamera& camera, engine::SceneObject& page);
 // The HUD controller with the driving page (uiPanel) and the initial panel,
 // drawn under everything else; returns the controller.
 game::GameMenuManager& buildGameHud(engine::Scene& scene, engine::SceneObject& canvas);

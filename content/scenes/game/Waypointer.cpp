@@ -1,6 +1,6 @@
 // The waypointer: a thick arrow floating in front of the driving camera,
 // above the road's horizon in every camera mode, that turns to point at the
-// goal, with the distance to the goal in a 3D text under it. The plane the
+// goal, with the distance to the goal on the HUD just under it. The plane the
 // arrow turns in is tilted towards the camera (as a compass card held up to
 // the eye), so that the arrow shows its face whichever way it points: ahead
 // it points up the screen, behind down it, and sideways across.
@@ -8,16 +8,19 @@
 //   GameCamera/WaypointerTilt                   the tilted plane
 //   GameCamera/WaypointerTilt/Waypointer        the pivot (WaypointerScript)
 //   GameCamera/WaypointerTilt/Waypointer/Arrow  the model, unlit: its faces carry their own shade
-//   GameCamera/WaypointerDistance               "120 m"
+//   UIPage/WaypointerDistance                   "120 m" on a dim backing
 #include <array>
 #include <memory>
 
 #include "content/scenes/game/GameSceneParts.h"
+#include "content/ui/UiBuilder.h"
 #include "game/world/WaypointerScript.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/TextMesh.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/vehicle/VehicleCamera.h"
 
 namespace content::gamescene {
@@ -28,7 +31,7 @@ using engine::Color;
 using engine::Vec2;
 using engine::Vec3;
 
-constexpr Vec3 kPivot{0.0f, 1.15f, 6.0f};    // (m) in the camera's frame: ahead and above its axis
+constexpr Vec3 kPivot{0.0f, 1.4f, 6.0f};     // (m) in the camera's frame: ahead, over the horizon, under the hint line
 constexpr float kTilt = -45.0f;              // (degrees) the plane's far side raised
 constexpr float kThickness = 0.16f;          // (m)
 const Color kTop = Color::rgba8(255, 204, 48);
@@ -100,7 +103,7 @@ engine::MeshRef arrowMesh() {
 
 }  // namespace
 
-void buildWaypointer(engine::VehicleCamera& camera) {
+void buildWaypointer(engine::VehicleCamera& camera, engine::SceneObject& page) {
     engine::SceneObject& cam = camera.object();
     engine::SceneObject& tilt = cam.createChild("WaypointerTilt");
     tilt.setLocalPosition(kPivot);
@@ -113,12 +116,17 @@ void buildWaypointer(engine::VehicleCamera& camera) {
     r.castShadows = false;
     auto& script = pivot.addComponent<game::WaypointerScript>();
 
-    engine::SceneObject& label = cam.createChild("WaypointerDistance");
-    label.setLocalPosition(kPivot + Vec3(0.0f, -0.7f, 0.0f));
-    auto& text = label.addComponent<engine::TextMesh>("", 0.26f);
-    text.color = Color::rgba8(255, 236, 170);
+    // Where the chase view has it; the script keeps it under the arrow in every view.
+    const engine::Color backing = engine::Color::rgba8(8, 10, 16, 150);
+    engine::SceneObject& label = makePanel(page, "WaypointerDistance", anchor::Top, {0, 300}, {104, 30}, &backing);
+    label.getComponent<engine::UiImage>()->raycastTarget = false;
+    engine::UiText& text = makeText(label, "Text", "", anchor::Center, {0, 0}, {104, 30}, 20, kAccent);
     text.bold = true;
+    label.setActive(false);
+    script.distanceLabel = label.getComponent<engine::RectTransform>();
     script.distanceText = &text;
+    script.camera = cam.getComponent<engine::Camera>();
+    script.labelDrop = 0.7f;
 }
 
 }  // namespace content::gamescene
