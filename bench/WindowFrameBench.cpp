@@ -43,6 +43,7 @@
 #include "game/core/ProcessState.h"
 #include "game/core/Registry.h"
 #include "game/driving/InputManager.h"
+#include "game/hud/MinimapScript.h"
 #include "game/settings/MinimapSetting.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"
@@ -220,6 +221,9 @@ void circlingFrames(benchmark::State& state, bool minimap) {
         w.window->swap();
     }
     glFinish();
+    const engine::SceneObject* holder = ground.engine().findObjectByName("Minimap");
+    const auto* minimapScript = holder ? holder->getComponent<game::MinimapScript>() : nullptr;
+    const int redrawsBefore = minimapScript ? minimapScript->composeCount() : 0;
     const double cpuBefore = processCpuSeconds();
     for (auto _ : state) {
         ground.frame();
@@ -231,6 +235,9 @@ void circlingFrames(benchmark::State& state, bool minimap) {
     state.counters["process_cpu_ms"] = benchmark::Counter((processCpuSeconds() - cpuBefore) * 1000.0,
                                                           benchmark::Counter::kAvgIterations);
     state.counters["speed_kmh"] = game::Registry::getFloat("show_speed") * 3.6f;
+    // The share of frames in which the minimap drew its window again.
+    state.counters["minimap_redraws"] = benchmark::Counter(
+        minimapScript ? minimapScript->composeCount() - redrawsBefore : 0, benchmark::Counter::kAvgIterations);
 }
 
 BENCHMARK_CAPTURE(drawnFrames, low, Mode::Low, false)
