@@ -93,6 +93,14 @@ const SteeringCase kSteering[] = {
     {"TiltBackwards30", Type::Gyro, 0, true, -30, 30.0f / 42.0f},
     {"Tilt190FoldsToMinus170", Type::Gyro, 0, true, 190, 1},
     {"TiltWithoutASensorFollowsTheButtons", Type::Gyro, 1, false, 30, 1},
+    {"TiltGivesWayToAHeldKey", Type::Gyro, -1, true, 40, -1},
+    // The keys and a pad's stick hold "Left" / "Right" in every control type.
+    {"WheelTypeKeysLeft", Type::SWheel, 1, false, 0, 1},
+    {"WheelTypeKeysRight", Type::SWheel, -1, true, 40, -1},
+    {"WheelTypeNothingHeldIsStraight", Type::SWheel, 0, true, 40, 0},
+    {"NoSteeringTypeKeysLeft", Type::None, 1, false, 0, 1},
+    {"NoSteeringTypeKeysRight", Type::None, -1, true, 40, -1},
+    {"NoSteeringTypeNothingHeldIsStraight", Type::None, 0, false, 0, 0},
 };
 
 void PrintTo(const SteeringCase& c, std::ostream* os) { *os << c.name; }
@@ -115,26 +123,45 @@ TEST_P(SteeringValue, FollowsTheControlType) {
 INSTANTIATE_TEST_SUITE_P(, SteeringValue, ::testing::ValuesIn(kSteering),
                          [](const auto& c) { return std::string(c.param.name); });
 
-TEST(SteeringValueTypes, TheWheelIsCentredWhenNotHeldAndNoneWritesNothing) {
-    testing_support::TestGame g;
-    SceneObject& o = g.scene().createObject("Wheel");
-    o.addComponent<engine::RectTransform>();
-    auto& wheel = o.addComponent<game::SteeringWheel>();
-    auto& input = g.scene().createObject("InputManager").addComponent<InputManager>();
+TEST(SteeringValueTypes, TheWheelTurnsWithTheKeysAndAFingerOnItWins) {
+    Ui ui;
+    SceneObject& rim = ui.rect(*ui.canvas, "SteeringWheel", {200, 500}, {240, 240});
+    rim.addComponent<engine::UiImage>();
+    SceneObject& picture = rim.createChild("Picture");
+    auto& wheel = rim.addComponent<game::SteeringWheel>();
+    wheel.wheel = &picture;
+    auto& input = ui.g.scene().createObject("InputManager").addComponent<InputManager>();
     input.steeringWheel = &wheel;
     InputManager::frontLights = true;
     GameSettings::setControlType(Type::SWheel);
     wheel.setAngle(45.0f);
-    g.frames(1);
+    ui.g.frames(1);
     EXPECT_FALSE(InputManager::frontLights) << "a driving scene starts with the lights off";
-    EXPECT_EQ(wheel.angZ, 0.0f);
+    EXPECT_EQ(wheel.angZ, 0.0f) << "a wheel nobody holds stands at its centre";
     EXPECT_EQ(InputManager::roll, 0.0f);
 
-    GameSettings::setControlType(Type::None);
-    InputManager::roll = 0.3f;
-    InputManager::left = 1.0f;
-    g.frames(1);
-    EXPECT_EQ(InputManager::roll, 0.3f);
+    InputManager::left = 1.0f;  // D held
+    ui.g.frames(1);
+    EXPECT_EQ(InputManager::roll, 1.0f);
+    EXPECT_EQ(wheel.angZ, wheel.maxAngle) << "the wheel shows the keys' steering";
+
+    // A finger dragging the wheel to the left above its centre wins over the key.
+    Input::pointerDown(0, {200, 420});
+    ui.g.frames(1);
+    Input::pointerMove(0, {140, 420});
+    ui.g.frames(2);
+    EXPECT_TRUE(wheel.wheeling());
+    EXPECT_LT(InputManager::roll, 1.0f);
+    const float dragged = InputManager::roll;
+    ui.g.frames(1);
+    EXPECT_EQ(InputManager::roll, dragged) << "the held key does not pull the dragged wheel";
+    Input::pointerUp(0, {140, 420});
+    ui.g.frames(1);
+    EXPECT_EQ(InputManager::roll, 1.0f) << "let go, the key steers again";
+    InputManager::left = 0.0f;
+    ui.g.frames(1);
+    EXPECT_EQ(InputManager::roll, 0.0f);
+    EXPECT_EQ(wheel.angZ, 0.0f);
 }
 
 // --- the steering wheel's drag ---
