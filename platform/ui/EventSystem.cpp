@@ -118,7 +118,9 @@ void EventSystem::dispatchInput() {
     events.insert(events.end(), fresh.begin(), fresh.end());
     std::vector<int> wentDown;  // pointers pressed in this dispatch
     std::vector<int> holding;   // pointers whose events wait for the next dispatch
-    const auto has = [](const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+    const auto has = [](const std::vector<int>& ids, int id) {
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    };
     for (const PointerEvent& ev : events) {
         const bool ends = ev.kind == PointerEvent::Kind::Up || ev.kind == PointerEvent::Kind::Cancel;
         if (has(holding, ev.pointerId) || (ends && has(wentDown, ev.pointerId))) {

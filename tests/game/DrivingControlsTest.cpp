@@ -377,7 +377,8 @@ TEST_P(QuickPress, IsSeenByTheGameForAFrame) {
     EXPECT_EQ(InputManager::registeredCount(), 0u) << "nothing stays held";
 }
 
-INSTANTIATE_TEST_SUITE_P(, QuickPress, ::testing::Combine(::testing::ValuesIn(kQuickControls), ::testing::Values(0.02, 0.1)),
+INSTANTIATE_TEST_SUITE_P(, QuickPress,
+                         ::testing::Combine(::testing::ValuesIn(kQuickControls), ::testing::Values(0.02, 0.1)),
                          [](const auto& p) {
                              return std::string(std::get<0>(p.param).name) +
                                     (std::get<1>(p.param) > 0.05 ? "At10Fps" : "At50Fps");

@@ -4,7 +4,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -85,12 +84,15 @@ Match textIs(const std::string& text, const std::string& pathEnd) {
 }
 
 Match textOf(const std::string& pathEnd) {
-    return [=](const Event& e) { return stringField(e, "type") == "text" && endsWith(stringField(e, "path"), pathEnd); };
+    return [=](const Event& e) {
+        return stringField(e, "type") == "text" && endsWith(stringField(e, "path"), pathEnd);
+    };
 }
 
 Match sceneIs(const std::string& action, const std::string& name) {
     return [=](const Event& e) {
-        return stringField(e, "type") == "scene" && stringField(e, "action") == action && stringField(e, "name") == name;
+        return stringField(e, "type") == "scene" && stringField(e, "action") == action &&
+               stringField(e, "name") == name;
     };
 }
 
