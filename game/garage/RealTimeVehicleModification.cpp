@@ -1,10 +1,12 @@
 #include "game/garage/RealTimeVehicleModification.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 
 #include "game/core/EnumText.h"
+#include "game/core/GameSettings.h"
 #include "game/core/PlayerModel.h"
 #include "game/driving/InputManager.h"
 #include "game/garage/CameraController.h"
@@ -387,7 +389,16 @@ void RealTimeVehicleModification::loadControls() {
 
     if (engine::UiText* t = bestDrift.get()) t->setText(std::to_string(data->MaxDriftCount()));
     if (engine::UiText* t = bestJump.get()) t->setText(std::to_string(data->MaxJumpCount()));
-    if (engine::UiText* t = maxSpeed.get()) t->setText(std::to_string(data->MaxSpeedCount()));
+    if (engine::UiText* t = maxSpeed.get()) t->setText(topSpeedText(data->MaxSpeedCount()));
+}
+
+std::string RealTimeVehicleModification::topSpeedText(std::int32_t recordKmh) {
+    // The record is the speedometer's km/h figure; shown in the units the speedometer uses now.
+    if (GameSettings::getSpeedUnits() == GameSettings::speedUnits::MPH) {
+        const long mph = std::lround(static_cast<double>(recordKmh) * 2.237 / 3.6);
+        return std::to_string(mph) + " M/PH";
+    }
+    return std::to_string(recordKmh) + " K/PH";
 }
 
 // --- slider handlers ---

@@ -320,6 +320,51 @@ TEST_F(GarageScenario, StartGameDrivesTheChosenCarInTheChosenWorldAndTheGarageBu
     EXPECT_EQ(eventsOf(trace, "timescale").back()["value"], 1.0) << "the garage is not left frozen";
 }
 
+TEST_F(GarageScenario, TheBestTopSpeedIsRecordedWhileDrivingAndTheGarageShowsIt) {
+    // A drive on the test ground with the Mustang, back to the garage and into its tuning screen.
+    const auto drive = [](double gasSeconds) {
+        return "at 3.0 hold \"Gas Pedal\" " + std::to_string(gasSeconds) + "\n" +
+               "at 7.5 press Pause\n"
+               "at 8.0 press BackToGarage\n"
+               "at 12.0 " + kTapTuneSign + "\n" +
+               "at 13.0 dump ui\n";
+    };
+    const auto bestOnTheSpeedometer = [](const Trace& trace) {
+        long best = 0;
+        for (const std::string& text : textsOf(trace, "UIPage/Speedometer")) best = std::max(best, std::stol(text));
+        return best;
+    };
+    const auto topSpeedShown = [](const Trace& trace) {
+        const std::vector<nlohmann::json> shown = shownAtLastDump(trace, "Stats/MaxSpeed/Value");
+        return shown.size() == 1 ? shown[0]["text"].get<std::string>() : std::string("(not shown)");
+    };
+    struct Case {
+        const char* units;
+        const char* suffix;
+        double toKmh;  // the record's figure per speedometer figure
+    };
+    for (const Case& c : {Case{"KMH", " K/PH", 1.0}, Case{"MPH", " M/PH", 3.6 / 2.237}}) {
+        SCOPED_TRACE(c.units);
+        const std::string data = std::string("data-") + c.units;
+        pastTheFirstRace(data);
+        setPref("player_first_run", "int", "1", data);  // past the install, which sets km/h
+        setPref("SpeedUnits", "string", c.units, data);
+        const Trace trace = play(drive(4.0), 13.5, quickStart("testground", "Mustang"), data);
+        const long best = bestOnTheSpeedometer(trace);
+        ASSERT_GT(best, 50) << "the car did not get going";
+        const std::vector<nlohmann::json> records = writesOf(trace, "Mustang_maxSpeed_");
+        ASSERT_EQ(records.size(), 1u) << "one write for the run's best";
+        EXPECT_NEAR(records[0].get<double>(), static_cast<double>(best) * c.toKmh, 1.0);
+        EXPECT_EQ(topSpeedShown(trace), std::to_string(best) + c.suffix);
+
+        // A slower drive keeps the record.
+        const Trace slower = play(drive(1.0), 13.5, quickStart("testground", "Mustang"), data);
+        EXPECT_LT(bestOnTheSpeedometer(slower), best);
+        EXPECT_TRUE(writesOf(slower, "Mustang_maxSpeed_").empty());
+        EXPECT_EQ(topSpeedShown(slower), std::to_string(best) + c.suffix);
+    }
+}
+
 TEST_F(GarageScenario, TheDrivenCarCarriesTheWheelsStoredForItInTheGarage) {
     // The same loop with and without a larger wheel stored for the car: it
     // stands higher by the difference of the radii.
