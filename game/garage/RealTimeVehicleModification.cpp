@@ -436,14 +436,7 @@ void RealTimeVehicleModification::wheelParentSizeSliderValueChanger() {
     engine::UiSlider* slider = wheelSizeSlider.get();
     if (!data || !slider) return;
     const WheelSizeValues v = data->wheelSize(slider->value(), false);
-    VehicleCustomizer* c = customizer();
-    if (!c) return;
-    for (size_t i = 0; i < kWheelCount; ++i) {
-        if (engine::SceneObject* parent = c->wheelParents[i].get()) {
-            if (engine::SceneObject* root = parent->parent()) root->setLocalScale(engine::Vec3(v.rootScale));
-        }
-        if (engine::WheelCollider* w = c->wheelColliders[i].get()) w->radius = v.radius;
-    }
+    if (VehicleCustomizer* c = customizer()) c->showWheelSize(data, v.rootScale, v.radius);
 }
 
 void RealTimeVehicleModification::realTimeSuspensionBalanceChange() {
@@ -508,12 +501,13 @@ void RealTimeVehicleModification::setTyres(const Tyres& info) {
     const WheelSizeValues v = data->wheelSize(slider->value(), owned);
     const float t = data->getWheelThickness();
     engine::Engine& engine = engine::Engine::current();
+    VehicleCustomizer* c = customizer();
     for (int i = 0; i < kWheelCount; ++i) {
         const auto k = static_cast<size_t>(i);
         if (engine::SceneObject* parent = wheelParents[k].get()) {
             removeParts(*parent, "Tyre");
             engine::SceneObject* tyre = engine.instantiate(info.wheelObjectPath, parent);
-            parent->setLocalScale(engine::Vec3(v.parentScale));
+            if (!c) parent->setLocalScale(engine::Vec3(v.parentScale));
             if (tyre) {
                 tyre->setLocalScale({t, 1.0f, 1.0f});
                 tyre->setLocalPosition(partOffset(i, t));
@@ -522,6 +516,8 @@ void RealTimeVehicleModification::setTyres(const Tyres& info) {
         }
         if (engine::WheelCollider* w = wheelColliders[k].get()) w->radius = v.radius;
     }
+    // The tyre drawn at the wheel's radius for this tyre type.
+    if (c) c->showWheelSize(data, v.rootScale, v.radius, v.parentScale);
     if (owned) data->setSelectedCarTyrePath(info.wheelObjectPath);
 }
 

@@ -367,28 +367,36 @@ TEST_F(GarageScenario, TheBestTopSpeedIsRecordedWhileDrivingAndTheGarageShowsIt)
 
 TEST_F(GarageScenario, TheDrivenCarCarriesTheWheelsStoredForItInTheGarage) {
     // The same loop with and without a larger wheel stored for the car: it
-    // stands higher by the difference of the radii.
+    // stands higher by the difference of the radii. The Mustang's own tyre
+    // (type 1) has a wheel of 0.43 m, its largest (type 5 at the largest
+    // size) 0.48 m; a radius past that (an edited store) is driven at 0.48 m,
+    // the wheel its arches are cut for.
     const std::string script = std::string("at 3.0 ") + kTapCarBody + "\n" +
                                "at 3.5 press StartGame\n"
                                "at 7.5 probe\n"
                                "at 7.5 find Player\n";
-    double height[2] = {0.0, 0.0};
-    for (int tuned = 0; tuned < 2; ++tuned) {
-        const std::string data = tuned ? "tuned" : "plain";
-        pastTheFirstRace(data);
-        if (tuned) setPref("Mustangwheel_radius", "float", "0.6", data);
-        const Trace trace = play(script, 8, {}, data);
+    struct Case {
+        const char* data;
+        const char* storedRadius;  // "" for none
+        double lift;               // (m) over the plain car
+    };
+    double plainHeight = 0.0;
+    for (const Case& c : {Case{"plain", "", 0.0}, Case{"largest", "0.48", 0.05}, Case{"beyond", "0.6", 0.05}}) {
+        SCOPED_TRACE(c.data);
+        pastTheFirstRace(c.data);
+        if (*c.storedRadius) setPref("Mustangwheel_radius", "float", c.storedRadius, c.data);
+        const Trace trace = play(script, 8, {}, c.data);
         const std::vector<nlohmann::json> found = eventsOf(trace, "found");
         ASSERT_EQ(found.size(), 1u);
         ASSERT_EQ(found[0]["items"].size(), 1u);
         EXPECT_EQ(found[0]["items"][0]["name"], "Mustang(Clone)");
         const std::vector<nlohmann::json> probes = eventsOf(trace, "probe");
         ASSERT_EQ(probes.size(), 1u);
-        EXPECT_EQ(probes[0]["grounded"], 4) << data;
-        height[tuned] = probes[0]["pos"][1].get<double>();
+        EXPECT_EQ(probes[0]["grounded"], 4);
+        const double height = probes[0]["pos"][1].get<double>();
+        if (!*c.storedRadius) plainHeight = height;
+        EXPECT_NEAR(height - plainHeight, c.lift, 0.01);
     }
-    // The Mustang's own tyre (type 1) has a wheel of 0.43 m.
-    EXPECT_NEAR(height[1] - height[0], 0.6 - 0.43, 0.03);
 }
 
 }  // namespace
