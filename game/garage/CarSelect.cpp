@@ -69,12 +69,12 @@ void CarSelect::onCreate() {
     _goal = opening;
     // A quick start drives its car for that run only: in the garage the stored choice is the selected car again.
     if (stored >= 0) Registry::setString("SelectedVehicleName", saved);
-    TimerUtil::release();
+    TimerUtil::releaseSceneHolds();
     moveNext();
 }
 
 void CarSelect::moveNext() {
-    engine::Log::info("******MOVING NEXT");
+    engine::Log::verbose("******MOVING NEXT");
     allowOrbit(false);
     const int n = ringSize();
     const size_t count = path.size();

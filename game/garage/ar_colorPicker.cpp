@@ -74,7 +74,7 @@ void ar_colorPicker::onEnable() {
     MainMenuManager* hub = MainMenuManager::alive();
     if (CarDataHolder* car = hub ? hub->currentCustomizableCarDataHolder : nullptr) {
         newColor = car->getCarSpecificColor(colorParts);
-        engine::Log::info(text(newColor));
+        engine::Log::verbose(text(newColor));
         // Set before the handler is attached: opening the page does not repaint.
         showPresentColor(newColor, car->getColorPickerSliderPointerPosition(colorParts),
                          car->getColorPickerPointerPosition(colorParts));
@@ -246,7 +246,7 @@ void ar_colorPicker::OnSetColor(engine::Color color) {
     }
     tintSliderBackground();
     const engine::Vec2 at = pointerLocalPosition();
-    engine::Log::info(fmt::format("sliderValue {} :: pointerPosition ({:.1f}, {:.1f}, 0.0) ", slider, at.x, at.y));
+    engine::Log::verbose(fmt::format("sliderValue {} :: pointerPosition ({:.1f}, {:.1f}, 0.0) ", slider, at.x, at.y));
 }
 
 }  // namespace game

@@ -269,17 +269,19 @@ TEST_F(GarageScenario, StartGameDrivesTheChosenCarInTheChosenWorldAndTheGarageBu
         "at 5.5 " + tap + "\n" +
         "at 6.0 press RightScene\n"
         "at 6.3 press StartGame\n"
-        "at 10.0 find Player\n"
-        "at 10.5 press Pause\n"
-        "at 11.0 press BackToGarage\n"
-        "at 14.0 dump ui\n"
-        "at 14.2 " + tap + "\n" +
-        "at 14.5 press StartGame\n"
-        "at 18.0 find Player\n"
-        "at 18.5 press Pause\n"
-        "at 19.0 press BackToGarage\n"
-        "at 22.0 dump ui\n",
-        22.5);
+        // Each start shows the advert card for 3 s first; the countdown follows it.
+        "at 12.5 find Player\n"
+        "at 13.0 press Pause\n"
+        "at 13.5 press BackToGarage\n"
+        // The way round to car 1 is longer than to car 0: at rest by 5 s.
+        "at 19.0 dump ui\n"
+        "at 19.2 " + tap + "\n" +
+        "at 19.5 press StartGame\n"
+        "at 25.5 find Player\n"
+        "at 26.0 press Pause\n"
+        "at 26.5 press BackToGarage\n"
+        "at 30.0 dump ui\n",
+        30.5);
     EXPECT_EQ(loads(trace),
               (std::vector<std::string>{"intro", "garage", "game", "desert", "garage", "game", "desert", "garage"}));
     const std::vector<nlohmann::json> found = eventsOf(trace, "found");
@@ -303,7 +305,7 @@ TEST_F(GarageScenario, StartGameDrivesTheChosenCarInTheChosenWorldAndTheGarageBu
         if (e["action"] == "show") shown.push_back(e["t"].get<double>());
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_NEAR(shown[0], 6.3, 0.05);
-    EXPECT_NEAR(shown[1], 14.5, 0.05);
+    EXPECT_NEAR(shown[1], 19.5, 0.05);
     // Back in the garage, on its main page with the driven car's name; the selection was stored once, by the carousel.
     const std::vector<nlohmann::json> dumps = eventsOf(trace, "ui");
     ASSERT_EQ(dumps.size(), 2u);
@@ -372,9 +374,9 @@ TEST_F(GarageScenario, TheDrivenCarCarriesTheWheelsStoredForItInTheGarage) {
     // size) 0.48 m; a radius past that (an edited store) is driven at 0.48 m,
     // the wheel its arches are cut for.
     const std::string script = std::string("at 3.0 ") + kTapCarBody + "\n" +
-                               "at 3.5 press StartGame\n"
-                               "at 7.5 probe\n"
-                               "at 7.5 find Player\n";
+                               "at 3.5 press StartGame\n"  // the advert card, then the countdown
+                               "at 10.0 probe\n"
+                               "at 10.0 find Player\n";
     struct Case {
         const char* data;
         const char* storedRadius;  // "" for none
@@ -385,7 +387,7 @@ TEST_F(GarageScenario, TheDrivenCarCarriesTheWheelsStoredForItInTheGarage) {
         SCOPED_TRACE(c.data);
         pastTheFirstRace(c.data);
         if (*c.storedRadius) setPref("Mustangwheel_radius", "float", c.storedRadius, c.data);
-        const Trace trace = play(script, 8, {}, c.data);
+        const Trace trace = play(script, 10.5, {}, c.data);
         const std::vector<nlohmann::json> found = eventsOf(trace, "found");
         ASSERT_EQ(found.size(), 1u);
         ASSERT_EQ(found[0]["items"].size(), 1u);
