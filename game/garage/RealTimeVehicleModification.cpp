@@ -265,7 +265,7 @@ void RealTimeVehicleModification::closeCustomizing() {
     if (hub) {
         show(hub->joystickCanvas, true);
         show(hub->customizeCarCanvas, false);
-        if (engine::UiText* title = hub->menuName.get()) title->setText("Garage");
+        if (engine::UiText* title = hub->menuName.get()) title->setText("GARAGE");  // as the title bar reads at first
     }
     if (engine::SceneObject* c = car.get()) engine::Engine::current().destroy(c);
     show(topGarage, false);
@@ -428,7 +428,7 @@ void RealTimeVehicleModification::carBodyHeight() {
     engine::SceneObject* body = c ? c->body.get() : nullptr;
     if (!body) return;
     const engine::Vec3 p = body->localPosition();
-    body->setLocalPosition({p.x, data->getBodyHeight(), p.z});
+    body->setLocalPosition({p.x, data->getBodyHeight() + c->groundLift(), p.z});
 }
 
 void RealTimeVehicleModification::wheelParentSizeSliderValueChanger() {

@@ -36,6 +36,12 @@ void VehicleCustomizer::onCreate() {
         templateParentScale = parent->localScale().x;
         if (const engine::SceneObject* root = parent->parent()) templateRootScale = root->localScale().x;
     }
+    for (size_t k = 0; k < kWheelCount; ++k) {
+        m_hasPhysicsWheels = m_hasPhysicsWheels || wheelColliders[k];
+        const engine::SceneObject* parent = wheelParents[k].get();
+        const engine::SceneObject* root = parent ? parent->parent() : nullptr;
+        if (const engine::SceneObject* corner = root ? root->parent() : nullptr) m_cornerHeights[k] = corner->localPosition().y;
+    }
     if (engine::WheelCollider* w = wheelColliders[0].get()) wheelCollidersSpringValue = w->suspensionSpring.spring;
     for (int i = 0; i < kWheelCount; ++i) {
         if (engine::WheelCollider* w = wheelColliders[static_cast<size_t>(i)].get())
@@ -136,6 +142,24 @@ void VehicleCustomizer::showWheelSize(const CarDataHolder* data, float rootScale
         }
         if (engine::WheelCollider* w = wheelColliders[k].get()) w->radius = r;
     }
+    standOnTyres(r);
+}
+
+void VehicleCustomizer::standOnTyres(float radius) {
+    if (m_hasPhysicsWheels || !(templateWheelRadius > 0.0f) || !std::isfinite(radius)) return;
+    const float lift = radius - templateWheelRadius;
+    const float by = lift - m_groundLift;
+    if (by == 0.0f) return;
+    m_groundLift = lift;
+    for (size_t k = 0; k < kWheelCount; ++k) {
+        engine::SceneObject* parent = wheelParents[k].get();
+        engine::SceneObject* root = parent ? parent->parent() : nullptr;
+        if (engine::SceneObject* corner = root ? root->parent() : nullptr) {
+            const engine::Vec3 p = corner->localPosition();
+            corner->setLocalPosition({p.x, m_cornerHeights[k] + lift, p.z});
+        }
+    }
+    if (engine::SceneObject* b = body.get()) b->setLocalPosition(b->localPosition() + engine::Vec3(0.0f, by, 0.0f));
 }
 
 void VehicleCustomizer::setupVehicleWheels() {
@@ -181,13 +205,14 @@ void VehicleCustomizer::setupVehicleWheels() {
             wheel->suspensionSpring = engine::JointSpring{wheelCollidersSpringValue, damper, 0.0f};
         }
     }
+    standOnTyres(radius);
 }
 
 void VehicleCustomizer::setupVehicleBody() {
     engine::SceneObject* b = body.get();
     CarDataHolder* data = record();
     if (!b || !data) return;
-    b->setLocalPosition({b->localPosition().x, data->getBodyHeight(), 0.0f});
+    b->setLocalPosition({b->localPosition().x, data->getBodyHeight() + m_groundLift, 0.0f});
 }
 
 void VehicleCustomizer::setupVehicleColors() {

@@ -17,7 +17,10 @@
 // it. The car's arches are cut for the largest wheel the garage can give it
 // (largestWheelRadius); a stored radius beyond that (an edited or damaged
 // store) is used at that size, for the drawing and the physics alike, so the
-// tyre stays inside its arch.
+// tyre stays inside its arch. A model without physics wheels (the
+// showroom's) stands on its tyres as the driven car would: a larger or smaller
+// wheel than the template's raises or lowers its wheels and body by the
+// difference (groundLift).
 //
 // Bad input keeps the template's own parts and writes nothing to the store:
 // a name with no record, a disk or tyre path with no template, a missing
@@ -99,6 +102,9 @@ public:
     // (m) with the wheel root at rootScale; fallback when the template's
     // drawn radius is not known.
     float parentScaleFor(float radius, float rootScale, float fallback) const;
+    // (m) how far a model without physics wheels stands raised (lowered when
+    // negative) on its tyres against its template; 0 for a driven car.
+    float groundLift() const { return m_groundLift; }
 
 protected:
     // Whether the set-up reads the car's record (and a missing one is worth a log line).
@@ -117,6 +123,14 @@ protected:
     void publishWheelColliders() const;
     // Whether a part template exists; logs one line naming the car when it does not.
     bool partTemplateExists(const std::string& path, const char* what) const;
+    // A model without physics wheels: its wheel corners and body at the height where tyres of the radius (m) touch
+    // the ground it stands on.
+    void standOnTyres(float radius);
+
+private:
+    std::array<float, kWheelCount> m_cornerHeights{};  // (m) each wheel corner's local height as built
+    bool m_hasPhysicsWheels = false;
+    float m_groundLift = 0.0f;  // (m)
 };
 
 }  // namespace game

@@ -152,7 +152,7 @@ TEST_F(CustomizerTest, EveryTyreAtEveryWheelSizeIsDrawnAtItsRadiusInsideItsArche
     // Each car's showroom model and driven car with each tyre type bought at
     // the smallest, the middle and the largest wheel size: the tyre is drawn
     // at the radius the wheel rolls on, and that radius stays inside the
-    // arches the car's body is cut with.
+    // arches the car's body is cut with; the showroom's model stands on it.
     for (const game::CarDataHolder& table : game::defaultCarTable()) {
         CarDataHolder& car = record(table.carName.c_str());
         const float atRest = table.wheelColliderSize[static_cast<size_t>(table.defaultTyreIndex)];
@@ -177,6 +177,11 @@ TEST_F(CustomizerTest, EveryTyreAtEveryWheelSizeIsDrawnAtItsRadiusInsideItsArche
                         EXPECT_LE(drawn, arch - content::kLargestWheelClearance + 1e-4f) << "wheel " << i;
                         if (!showroom) {
                             EXPECT_NEAR(c.wheelColliders[i]->radius, v.radius, 1e-6f) << "wheel " << i;
+                        } else {
+                            // The showroom's model stands on its tyres, its body carried up or down with them.
+                            EXPECT_NEAR(fitted[0]->worldPosition().y - drawn, model.worldPosition().y, 1e-4f);
+                            EXPECT_NEAR(c.body->localPosition().y - c.groundLift(), car.getBodyHeight(), 1e-5f);
+                            EXPECT_NEAR(c.groundLift(), v.radius - atRest, 1e-5f);
                         }
                     }
                     g->destroy(&model);
