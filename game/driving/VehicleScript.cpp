@@ -155,7 +155,8 @@ void VehicleScript::storeTopSpeed() {
     if (runTopSpeedStored) return;
     runTopSpeedStored = true;
     GameManager& gm = GameManager::instance();
-    if (gm.carDataHolder) gm.carDataHolder->setMaxSpeedCount(static_cast<std::int32_t>(std::min<long>(runTopSpeed, 100000)));
+    const auto best = static_cast<std::int32_t>(std::min<long>(runTopSpeed, 100000));
+    if (gm.carDataHolder) gm.carDataHolder->setMaxSpeedCount(best);
 }
 
 void VehicleScript::onDisable() { storeTopSpeed(); }

@@ -147,7 +147,8 @@ void ChooseDisksAndTyres::initDisksorTyre() {
 MyLinkedList::Node* ChooseDisksAndTyres::wornNode(const CarDataHolder* car) const {
     if (list.count() == 0) return nullptr;
     if (car) {
-        const std::string path = diskOrTyre == DiskOrTyre::Tyre ? car->getSelectedCarTyrePath() : car->getSelectedCarDiskPath();
+        const std::string path =
+            diskOrTyre == DiskOrTyre::Tyre ? car->getSelectedCarTyrePath() : car->getSelectedCarDiskPath();
         MyLinkedList::Node* byPath = list.find([&path](const CustomDataHolder& d) {
             return d.currentDiskTyreInfo && d.currentDiskTyreInfo->wheelObjectPath == path;
         });

@@ -98,7 +98,8 @@ void ar_colorPicker::onDisable() {
 
 void ar_colorPicker::showPresentColor(const engine::Color& color, float storedSlider, engine::Vec2 storedPointer) {
     const float own = sliderFor(color);
-    const float slider = std::fabs(storedSlider - own) > kSliderMatch ? std::clamp(own, kSliderMin, 1.0f) : storedSlider;
+    const bool agrees = std::fabs(storedSlider - own) <= kSliderMatch;
+    const float slider = agrees ? storedSlider : std::clamp(own, kSliderMin, 1.0f);
     if (engine::UiSlider* s = m_SliderValue.get()) s->setValue(slider);
 
     engine::Vec2 at = storedPointer;
@@ -151,8 +152,10 @@ std::optional<engine::Vec2> ar_colorPicker::pointerFor(const engine::Color& colo
     }
     if (bestX < 0) return std::nullopt;
     const engine::Vec2 size = rt->size();
-    return engine::Vec2((static_cast<float>(bestX) + 0.5f) * size.x / static_cast<float>(texture->width) - size.x * 0.5f,
-                        (static_cast<float>(bestY) + 0.5f) * size.y / static_cast<float>(texture->height) - size.y * 0.5f);
+    const float w = static_cast<float>(texture->width);
+    const float h = static_cast<float>(texture->height);
+    return engine::Vec2((static_cast<float>(bestX) + 0.5f) * size.x / w - size.x * 0.5f,
+                        (static_cast<float>(bestY) + 0.5f) * size.y / h - size.y * 0.5f);
 }
 
 void ar_colorPicker::tintSliderBackground() {

@@ -40,7 +40,8 @@ void VehicleCustomizer::onCreate() {
         m_hasPhysicsWheels = m_hasPhysicsWheels || wheelColliders[k];
         const engine::SceneObject* parent = wheelParents[k].get();
         const engine::SceneObject* root = parent ? parent->parent() : nullptr;
-        if (const engine::SceneObject* corner = root ? root->parent() : nullptr) m_cornerHeights[k] = corner->localPosition().y;
+        if (const engine::SceneObject* corner = root ? root->parent() : nullptr)
+            m_cornerHeights[k] = corner->localPosition().y;
     }
     if (engine::WheelCollider* w = wheelColliders[0].get()) wheelCollidersSpringValue = w->suspensionSpring.spring;
     for (int i = 0; i < kWheelCount; ++i) {
@@ -126,7 +127,8 @@ float VehicleCustomizer::largestWheelRadius(const CarDataHolder& data) {
 
 float VehicleCustomizer::parentScaleFor(float radius, float rootScale, float fallback) const {
     // drawn = templateWheelRadius × (root / templateRoot) × (parent / templateParent)
-    const float drawnAtTemplateParent = templateRootScale > 0.0f ? templateWheelRadius * rootScale / templateRootScale : 0.0f;
+    const float drawnAtTemplateParent =
+        templateRootScale > 0.0f ? templateWheelRadius * rootScale / templateRootScale : 0.0f;
     if (!(drawnAtTemplateParent > 0.0f) || !(radius > 0.0f) || !std::isfinite(radius)) return fallback;
     return templateParentScale * radius / drawnAtTemplateParent;
 }

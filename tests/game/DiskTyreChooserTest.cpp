@@ -263,8 +263,8 @@ TEST(DiskTyreChooser, TheBlockShowsEitherThePriceOrOwned) {
         bool owned;
     };
     // From "Winter" (owned): on to "Race" (not owned), back to "Winter", on to "Summer" (owned).
-    for (const Case& c : {Case{"", "Winter", true}, Case{"TyreMoveDown", "Race", false}, Case{"TyreMoveUp", "Winter", true},
-                          Case{"TyreMoveUp", "Summer", true}}) {
+    for (const Case& c : {Case{"", "Winter", true}, Case{"TyreMoveDown", "Race", false},
+                          Case{"TyreMoveUp", "Winter", true}, Case{"TyreMoveUp", "Summer", true}}) {
         SCOPED_TRACE(c.name);
         if (*c.step) page.press(c.step);
         EXPECT_EQ(page.shownName(), c.name);

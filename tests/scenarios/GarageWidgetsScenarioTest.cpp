@@ -185,7 +185,8 @@ TEST_F(GarageWidgetsScenario, ThePaintPageOpensOnTheCarsOwnBrightnessAndATapPick
         EXPECT_NEAR(writesOf(trace, key + "R")[0].second.get<double>(), c.brightness, 2e-3);
         EXPECT_NEAR(writesOf(trace, key + "G")[0].second.get<double>(), 0.0, 2e-3);
         EXPECT_NEAR(writesOf(trace, key + "B")[0].second.get<double>(), 0.0, 2e-3);
-        EXPECT_NEAR(writesOf(trace, std::string(c.car) + "bodyColorslider")[0].second.get<double>(), c.brightness, 2e-3);
+        const std::string slider = std::string(c.car) + "bodyColorslider";
+        EXPECT_NEAR(writesOf(trace, slider)[0].second.get<double>(), c.brightness, 2e-3);
         EXPECT_NEAR(writesOf(trace, std::string(c.car) + "bodyColorpicker_X_")[0].second.get<double>(), -161.0, 0.5);
     }
 }

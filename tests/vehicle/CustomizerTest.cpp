@@ -165,8 +165,8 @@ TEST_F(CustomizerTest, EveryTyreAtEveryWheelSizeIsDrawnAtItsRadiusInsideItsArche
                 for (const char* kind : {"Customize", ""}) {
                     SCOPED_TRACE(testing::Message() << table.carName << kind << ", tyre " << tyre << ", size " << size);
                     const bool showroom = *kind != '\0';
-                    engine::SceneObject& model = spawn("Vehicles/" + table.carName + kind,
-                                                       showroom ? Enums::GamePhase::NotStarted : Enums::GamePhase::Started);
+                    const Enums::GamePhase phase = showroom ? Enums::GamePhase::NotStarted : Enums::GamePhase::Started;
+                    engine::SceneObject& model = spawn("Vehicles/" + table.carName + kind, phase);
                     g.frames(1);
                     VehicleCustomizer& c = customizer(model);
                     for (size_t i = 0; i < 4; ++i) {
