@@ -44,10 +44,11 @@ constexpr Entry kGameNumbers[] = {
 // --- a car's keys: ranges from its record ---
 MinMax ordered(MinMax m) { return {std::min(m.min, m.max), std::max(m.min, m.max)}; }
 
-// A wheel's size: the values the wheel-size slider gives over every tyre type,
-// from half the smallest to twice the largest. A wheel a little past what the
-// tuning makes still drives; a radius of nothing or of kilometres does not.
-MinMax wheelSizes(float smallest, float largest) { return ordered({smallest * 0.5f, largest * 2.0f}); }
+// A wheel's size: from the smallest the wheel-size slider gives over every
+// tyre type to twice the largest. A wheel a little past what the tuning makes
+// still drives; a smaller one lets the body down onto the road, and a radius
+// of nothing or of kilometres is no wheel: those read as the car's own wheel.
+MinMax wheelSizes(float smallest, float largest) { return ordered({smallest, largest * 2.0f}); }
 
 MinMax wheelRadii(const CarDataHolder& c) {  // (m)
     const auto [lo, hi] = std::minmax_element(c.wheelColliderSize.begin(), c.wheelColliderSize.end());
@@ -76,9 +77,9 @@ constexpr Entry kCarNumbers[] = {
     {"_enginePower", kUnit}, {"_turboPower", kUnit}, {"_brakesPower", kUnit}, {"_transmissionPower", kUnit},
 
     // what the customizers apply: what the tuning can make, from the record (a wheel's size with some room)
-    {"wheel_root_scale", {0, 0, kClamp}, wheelRootScales},
-    {"wheel_radius", {0, 0, kClamp}, wheelRadii},
-    {"wheel_parent_scale", {0, 0, kClamp}, wheelParentScales},
+    {"wheel_root_scale", {0, 0, kDefault}, wheelRootScales},
+    {"wheel_radius", {0, 0, kDefault}, wheelRadii},
+    {"wheel_parent_scale", {0, 0, kDefault}, wheelParentScales},
     {"body_height", {0, 0, kClamp}, [](const CarDataHolder& c) { return ordered(c.bodyHeightMinMax); }},
     {"wheel_thickness", {1.0, 2.0, kClamp}},  // the width slider's position plus one
     {"engine_power", {0, 0, kClamp}, [](const CarDataHolder& c) { return ordered(c.enginePowerMinMax); }},

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <type_traits>
 
 #include <fmt/format.h>
 
@@ -38,7 +39,16 @@ void reportUnusable(std::string_view key, T stored, std::string_view why, T used
     Log::warningf("the stored value of \"{}\" ({}) {}; it is read as {}", key, stored, why, used);
 }
 
-std::string rangeText(const PrefRange& range) { return fmt::format("is outside [{}, {}]", range.min, range.max); }
+// The range's ends as the read's type shows them ("[0.16, 0.96]", not the doubles they are kept in).
+template <typename T>
+std::string rangeText(const PrefRange& range) {
+    if constexpr (std::is_same_v<T, float>) {
+        return fmt::format("is outside [{}, {}]", static_cast<float>(range.min), static_cast<float>(range.max));
+    } else {
+        return fmt::format("is outside [{}, {}]", static_cast<std::int64_t>(range.min),
+                           static_cast<std::int64_t>(range.max));
+    }
+}
 
 }  // namespace
 
@@ -48,13 +58,13 @@ std::int32_t Prefs::getInt(std::string_view key, std::int32_t defaultValue) { re
 
 // A key that is absent reads as the default unchecked: the caller's default is its own choice.
 std::int32_t Prefs::getInt(std::string_view key, std::int32_t defaultValue, const PrefRange& range) {
-    if (!store().hasKey(key)) return defaultValue;
     const std::int32_t stored = store().getInt(key, defaultValue);
+    if (!store().hasKey(key)) return defaultValue;
     const double v = static_cast<double>(stored);
     if (v >= range.min && v <= range.max) return stored;
     std::int32_t used = defaultValue;
     if (range.outside == OutOfRange::Clamp) used = static_cast<std::int32_t>(std::clamp(v, range.min, range.max));
-    reportUnusable(key, stored, rangeText(range), used);
+    reportUnusable(key, stored, rangeText<std::int32_t>(range), used);
     return used;
 }
 
@@ -66,8 +76,8 @@ float Prefs::getFloat(std::string_view key, float defaultValue) {
 }
 
 float Prefs::getFloat(std::string_view key, float defaultValue, const PrefRange& range) {
-    if (!store().hasKey(key)) return defaultValue;
     const float stored = store().getFloat(key, defaultValue);
+    if (!store().hasKey(key)) return defaultValue;
     if (!std::isfinite(stored)) {
         reportUnusable(key, stored, "is not a finite number", defaultValue);
         return defaultValue;
@@ -76,7 +86,7 @@ float Prefs::getFloat(std::string_view key, float defaultValue, const PrefRange&
     if (v >= range.min && v <= range.max) return stored;
     float used = defaultValue;
     if (range.outside == OutOfRange::Clamp) used = static_cast<float>(std::clamp(v, range.min, range.max));
-    reportUnusable(key, stored, rangeText(range), used);
+    reportUnusable(key, stored, rangeText<float>(range), used);
     return used;
 }
 
