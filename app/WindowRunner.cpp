@@ -335,6 +335,7 @@ int runWindow(const Options& options) {
             if (!shotFile.empty()) renderer->invalidate();
             // An unchanged frame is not drawn and not swapped: the picture on screen stays.
             const bool drawn = renderer->drawFrame(eng, drawW, drawH, engine::Time::fixedStepInterpolation());
+            engine::QualitySettings::lastFrameDrawn = drawn;
             if (framesShown == 0) phase("first frame drawn");
             // The pixels are read before the swap; the file is written after it.
             if (!shotFile.empty() && !machine.readScreenPixels(shot)) shot = engine::Texture();
@@ -373,6 +374,8 @@ int runWindow(const Options& options) {
                 if (sound) content::setSoundSynthesis(true);
                 phase("sound and gamepads up");
             }
+        } else {
+            engine::QualitySettings::lastFrameDrawn = false;
         }
         eng.endFrame();
         if (eng.quitRequested()) running = false;

@@ -128,11 +128,11 @@ std::optional<PrefRange> rangeIn(const Entry* e, const CarDataHolder* car) {
     return PrefRange{m.min, m.max, e->range.outside};
 }
 
-float readFloat(const std::string& key, float defaultValue, const std::optional<PrefRange>& range) {
+float readFloat(std::string_view key, float defaultValue, const std::optional<PrefRange>& range) {
     return range ? engine::Prefs::getFloat(key, defaultValue, *range) : engine::Prefs::getFloat(key, defaultValue);
 }
 
-std::int32_t readInt(const std::string& key, std::int32_t defaultValue, const std::optional<PrefRange>& range) {
+std::int32_t readInt(std::string_view key, std::int32_t defaultValue, const std::optional<PrefRange>& range) {
     return range ? engine::Prefs::getInt(key, defaultValue, *range) : engine::Prefs::getInt(key, defaultValue);
 }
 
@@ -157,11 +157,11 @@ std::optional<PrefRange> StoredNumbers::worldRangeOf(std::string_view suffix) {
 }
 
 float StoredNumbers::getFloat(std::string_view key, float defaultValue) {
-    return readFloat(std::string(key), defaultValue, rangeOf(key));
+    return readFloat(key, defaultValue, rangeOf(key));
 }
 
 std::int32_t StoredNumbers::getInt(std::string_view key, std::int32_t defaultValue) {
-    return readInt(std::string(key), defaultValue, rangeOf(key));
+    return readInt(key, defaultValue, rangeOf(key));
 }
 
 float StoredNumbers::getCarFloat(const CarDataHolder& car, std::string_view suffix, float defaultValue) {

@@ -1,6 +1,6 @@
 #include "game/services/AudioRandomPlay.h"
 
-#include "game/core/StoredNumbers.h"
+#include "game/services/SoundEffects.h"
 #include "platform/math/Random.h"
 #include "platform/scene/SceneObject.h"
 
@@ -8,7 +8,7 @@ namespace game {
 
 void AudioRandomPlay::onCreate() {
     _audioSource = object().getComponent<engine::AudioSource>();
-    if (_audioSource) _audioSource->setVolume(StoredNumbers::getFloat("game_sound", 0.3f));
+    if (_audioSource) _audioSource->setVolume(SoundEffects::gameVolume());
 }
 
 void AudioRandomPlay::start() {

@@ -1,5 +1,8 @@
 #include "game/services/SoundEffects.h"
 
+#include "game/core/StoredNumbers.h"
+#include "game/services/MuteUnmuteWidget.h"
+#include "game/settings/SettingsPanelScript.h"
 #include "platform/log/Log.h"
 #include "platform/scene/SceneObject.h"
 
@@ -10,6 +13,7 @@ void SoundEffects::onCreate() {
     instance = this;
     audioSource = object().getComponent<engine::AudioSource>();
     if (!audioSource) audioSource = &object().addComponent<engine::AudioSource>();
+    MuteSound(MuteUnmuteWidget::mute());
 }
 
 void SoundEffects::onDestroy() {
@@ -18,7 +22,7 @@ void SoundEffects::onDestroy() {
 
 void SoundEffects::playSound(const engine::ClipRef& audioClip) {
     if (!instance || !instance->audioSource) return;
-    instance->audioSource->playOneShot(audioClip);
+    instance->audioSource->playOneShot(audioClip, gameVolume());
 }
 
 void SoundEffects::play(engine::ClipRef SoundEffects::*clip) {
@@ -26,5 +30,9 @@ void SoundEffects::play(engine::ClipRef SoundEffects::*clip) {
 }
 
 void SoundEffects::MuteSound(bool mute) { engine::AudioListener::setPause(mute); }
+
+float SoundEffects::gameVolume() {
+    return StoredNumbers::getFloat(SettingsPanelScript::kSoundKey, SettingsPanelScript::kDefaultSound);
+}
 
 }  // namespace game

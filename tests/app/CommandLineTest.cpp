@@ -51,6 +51,7 @@ const BadArgs kBadArgs[] = {
     {"PrefsSetBadType", {"prefs", "set", "money", "bool", "1", "--data-dir", "@DATA"}, "\"bool\""},
     {"PrefsSetEmptyKey", {"prefs", "set", "", "int", "1", "--data-dir", "@DATA"}, "key"},
     {"PrefsWithAPlayFlag", {"prefs", "dump", "--seconds", "3", "--data-dir", "@DATA"}, "--seconds"},
+    {"PrefsVerbose", {"prefs", "dump", "--verbose", "--data-dir", "@DATA"}, "--verbose"},
 };
 
 class AppBadCommandLine : public AppTest, public ::testing::WithParamInterface<BadArgs> {};
@@ -87,6 +88,7 @@ TEST_F(AppCommandLine, HelpAndVersionPrintToStdoutAndExitZero) {
     EXPECT_EQ(help.err, "");
     EXPECT_NE(help.out.find("usage:"), std::string::npos) << help.out;
     EXPECT_NE(help.out.find("--headless"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("--verbose"), std::string::npos) << help.out;
 
     const RunResult version = run({"--version"});
     EXPECT_EQ(version.status, 0) << version.describe();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/core/GameSettings.h"
+#include "game/core/TimerUtil.h"
 #include "game/driving/ClickableItem.h"
 #include "game/driving/ControlTypeSwitcher.h"
 #include "game/driving/FixedTouchField.h"
@@ -424,7 +425,7 @@ protected:
         switcher->myJoystick = walking;
         switcher->target = walker;
         d.placeCar();
-        engine::Time::setTimeScale(1.0f);
+        game::TimerUtil::release(game::TimeHolder::Countdown);  // as "GO!" does
         d.frames(1);
     }
     // The press, and the frame after it in which the car's controller sees the change.
