@@ -137,9 +137,10 @@ void PlayerModel::setPosition(std::string_view currentSceneName, const engine::V
 }
 
 engine::Vec3 PlayerModel::getPosition(std::string_view currentSceneName) const {
-    const std::string_view w = currentSceneName;
-    return {StoredNumbers::getWorldFloat(w, "pos_x", 0.0f), StoredNumbers::getWorldFloat(w, "pos_y", 0.0f),
-            StoredNumbers::getWorldFloat(w, "pos_z", 0.0f)};
+    const auto part = [&](std::string_view suffix) {
+        return StoredNumbers::getWorldFloat(currentSceneName, suffix, 0.0f);
+    };
+    return {part("pos_x"), part("pos_y"), part("pos_z")};
 }
 
 void PlayerModel::setRotation(std::string_view currentSceneName, const engine::Quat& value) {
@@ -151,9 +152,10 @@ void PlayerModel::setRotation(std::string_view currentSceneName, const engine::Q
 }
 
 engine::Quat PlayerModel::getRotation(std::string_view currentSceneName) const {
-    const std::string_view w = currentSceneName;
-    return engine::quatXYZW(StoredNumbers::getWorldFloat(w, "rot_x", 0.0f), StoredNumbers::getWorldFloat(w, "rot_y", 0.0f),
-                            StoredNumbers::getWorldFloat(w, "rot_z", 0.0f), StoredNumbers::getWorldFloat(w, "rot_w", 0.0f));
+    const auto part = [&](std::string_view suffix) {
+        return StoredNumbers::getWorldFloat(currentSceneName, suffix, 0.0f);
+    };
+    return engine::quatXYZW(part("rot_x"), part("rot_y"), part("rot_z"), part("rot_w"));
 }
 
 }  // namespace game

@@ -146,7 +146,9 @@ std::string joined(std::string_view prefix, std::string_view suffix) {
 
 }  // namespace
 
-std::optional<PrefRange> StoredNumbers::rangeOf(std::string_view key) { return rangeIn(find(kGameNumbers, key), nullptr); }
+std::optional<PrefRange> StoredNumbers::rangeOf(std::string_view key) {
+    return rangeIn(find(kGameNumbers, key), nullptr);
+}
 
 std::optional<PrefRange> StoredNumbers::carRangeOf(const CarDataHolder& car, std::string_view suffix) {
     return rangeIn(find(kCarNumbers, suffix), &car);

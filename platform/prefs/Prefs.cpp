@@ -54,7 +54,9 @@ std::string rangeText(const PrefRange& range) {
 
 PrefsStore& Prefs::store() { return Engine::current().prefs(); }
 
-std::int32_t Prefs::getInt(std::string_view key, std::int32_t defaultValue) { return store().getInt(key, defaultValue); }
+std::int32_t Prefs::getInt(std::string_view key, std::int32_t defaultValue) {
+    return store().getInt(key, defaultValue);
+}
 
 // A key that is absent reads as the default unchecked: the caller's default is its own choice.
 std::int32_t Prefs::getInt(std::string_view key, std::int32_t defaultValue, const PrefRange& range) {
