@@ -9,7 +9,7 @@ namespace app {
 
 const char* usageText() {
     return "usage:\n"
-           "  drivewright [--data-dir DIR] [--window WxH] [--fullscreen]\n"
+           "  drivewright [--data-dir DIR] [--window WxH] [--fullscreen] [--trace FILE]\n"
            "  drivewright --headless [--data-dir DIR] [--script FILE] [--seconds S] [--dt SECONDS]\n"
            "              [--trace FILE|-] [--seed N] [--window WxH] [--world NAME --car NAME]\n"
            "  drivewright --world NAME --car NAME [...]     start straight in a world with a car\n"

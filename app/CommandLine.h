@@ -1,6 +1,7 @@
 // The game's command line:
 //
 //   drivewright [--data-dir DIR] [--window WxH] [--fullscreen]         play in a window
+//               [--trace FILE]
 //   drivewright --headless [--data-dir DIR] [--script FILE] [--seconds S]
 //               [--dt SECONDS] [--trace FILE|-] [--seed N]             play without a window
 //               [--world NAME --car NAME]                              quick start in a world

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,7 @@
 
 #include "app/ControlBridge.h"
 #include "app/GameSession.h"
+#include "app/TraceWriter.h"
 #include "backend/sdl/SdlAudio.h"
 #include "backend/sdl/SdlInput.h"
 #include "backend/sdl/SdlMachine.h"
@@ -25,8 +27,10 @@
 #include "backend/sdl/gl/GlRenderer.h"
 #include "backend/sdl/gl/GlShaders.h"
 #include "content/audio/SoundClips.h"
+#include "game/core/StoredNumbers.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "platform/log/Trace.h"
 #include "platform/prefs/SqlitePrefsStore.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/time/Time.h"
@@ -201,6 +205,19 @@ int runWindow(const Options& options) {
     const bool timing = std::getenv("DRIVEWRIGHT_TIMING") != nullptr;
 
     std::string error;
+    // The trace (--trace FILE) is open before anything happens, so that it sees the whole run.
+    TraceWriter trace;
+    if (!trace.open(options.traceFile, &error)) {
+        std::fprintf(stderr, "drivewright: %s\n", error.c_str());
+        return 1;
+    }
+    if (!options.traceFile.empty()) engine::Trace::setSink(&trace);
+    const Clock::time_point runStart = Clock::now();
+    // A run that never got to play leaves no trace behind.
+    auto dropTrace = [&trace] {
+        engine::Trace::setSink(nullptr);
+        trace.discard();
+    };
     backend::WindowSettings settings;
     settings.width = options.windowWidth;
     settings.height = options.windowHeight;
@@ -219,6 +236,7 @@ int runWindow(const Options& options) {
     if (!window) {
         std::fprintf(stderr, "drivewright: %s\n", error.c_str());
         SDL_Quit();
+        dropTrace();
         return 1;
     }
     if (window->offscreen() && options.screenshotFile.empty()) {
@@ -228,6 +246,7 @@ int runWindow(const Options& options) {
                      "picture with --screenshot FILE --after SECONDS\n");
         window.reset();
         SDL_Quit();
+        dropTrace();
         return 1;
     }
     engine::Log::infof("window: {}", window->description());
@@ -244,6 +263,7 @@ int runWindow(const Options& options) {
         renderer.reset();
         window.reset();
         SDL_Quit();
+        dropTrace();
         return 1;
     }
 
@@ -263,6 +283,7 @@ int runWindow(const Options& options) {
         renderer.reset();
         window.reset();
         SDL_Quit();
+        dropTrace();
         return 1;
     }
     phase("session started");
@@ -273,7 +294,7 @@ int runWindow(const Options& options) {
     ControlBridge bridge;
     auto input = std::make_unique<backend::SdlInput>(
         defaultControlMap(), [&bridge](std::string_view name, bool held) { bridge(name, held); });
-    input->setDeadZone(eng.prefs().getFloat("gamepad_dead_zone", kDefaultDeadZone));
+    input->setDeadZone(game::StoredNumbers::getFloat("gamepad_dead_zone", kDefaultDeadZone));
     input->setViewport(winW, winH, drawW, drawH);
     auto controls = std::make_unique<ControlsSystem>(eng, *input);
 
@@ -377,6 +398,7 @@ int runWindow(const Options& options) {
             engine::QualitySettings::lastFrameDrawn = false;
         }
         eng.endFrame();
+        trace.flush();  // a test following the trace reads each frame's events as it ends
         if (eng.quitRequested()) running = false;
 
         // Wait for the next frame's turn: the deadline moves by whole periods,
@@ -413,9 +435,20 @@ int runWindow(const Options& options) {
                        times.frame.size(), seconds(loopStart, Clock::now()), framesDrawn, renderer->framesSkipped(),
                        times.frame.size() - static_cast<size_t>(framesShown), times.summary());
     phase("end of play");
+    const int frames = engine::Time::frameCount();
+    const double simulated = engine::Time::unscaledTimeAsDouble();
     // The scenes end and the store is flushed while sound and window still exist.
     controls.reset();
     session.reset();
+    if (engine::Trace::enabled()) {
+        engine::Trace::Event end = engine::Trace::event("end");
+        end["frames"] = frames;
+        end["simulated"] = std::round(simulated * 1e6) / 1e6;
+        end["wall"] = std::round(seconds(runStart, Clock::now()) * 1e6) / 1e6;
+        engine::Trace::write(std::move(end));
+    }
+    engine::Trace::setSink(nullptr);
+    trace.close();
     audio.reset();
     input.reset();
     renderer.reset();

@@ -4,6 +4,7 @@
 // exit status, standard output and standard error come back as strings.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -38,12 +39,34 @@ protected:
     // Runs the executable with these arguments (no shell in between).
     RunResult run(const std::vector<std::string>& args);
 
+    // The same in two halves, for a test that acts while the executable runs:
+    // start returns at once (pid < 0 when it could not start, with a failure
+    // added), finish waits for the end, killing the child after the time-out.
+    struct Child {
+        int pid = -1;
+        fs::path outFile, errFile;
+    };
+    Child start(const std::vector<std::string>& args);
+    RunResult finish(const Child& child, std::chrono::seconds timeout);
+
     // A path inside the test's folder; nothing is created.
     fs::path path(const std::string& name) const { return m_root / name; }
     fs::path writeFile(const std::string& name, const std::string& content) const;
 
     // `prefs dump` of a data folder, parsed; fails the test when it does not run.
     nlohmann::json dumpPrefs(const fs::path& dataDir);
+
+    // A row of the store as a hand edit with an SQLite shell leaves it: the
+    // value is SQL as typed there ('nan', 9e999, -5, 'abc').
+    struct RawRow {
+        std::string key;
+        std::string type;  // int, float or string
+        std::string sqlValue;
+    };
+    // Writes the rows into a data folder's store, replacing rows of the same
+    // keys; a folder without a store gets one from `prefs set` of the first row first.
+    // (StoreEdit.cpp, which links SQLite.)
+    void editStore(const fs::path& dataDir, const std::vector<RawRow>& rows);
 
     // The folder the child runs in, and its HOME: both stay empty unless the
     // executable writes where it was not told to.

@@ -125,5 +125,13 @@ TEST_F(AppCommandLine, SummaryGoesToStdoutWithoutAStdoutTrace) {
     EXPECT_EQ(readTrace(traceFile).back()["type"], "end");
 }
 
+TEST_F(AppCommandLine, AWindowTraceThatCannotBeWrittenStopsBeforeTheWindowOpens) {
+    const fs::path trace = path("no-such-folder") / "run.jsonl";
+    const RunResult r = run({"--data-dir", path("data").string(), "--trace", trace.string()});
+    EXPECT_EQ(r.status, 1) << r.describe();
+    EXPECT_NE(r.firstErrLine().find("cannot write the trace file " + trace.string()), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(path("data") / "prefs.db")) << "nothing was played";
+}
+
 }  // namespace
 }  // namespace apptest
