@@ -9,10 +9,11 @@ namespace app {
 
 const char* usageText() {
     return "usage:\n"
-           "  drivewright [--data-dir DIR] [--window WxH] [--fullscreen]\n"
+           "  drivewright [--data-dir DIR] [--window WxH] [--fullscreen] [--trace FILE]\n"
            "  drivewright --headless [--data-dir DIR] [--script FILE] [--seconds S] [--dt SECONDS]\n"
            "              [--trace FILE|-] [--seed N] [--window WxH] [--world NAME --car NAME]\n"
            "  drivewright --world NAME --car NAME [...]     start straight in a world with a car\n"
+           "  drivewright --verbose [...]                   the log's chatty lines too (window or headless)\n"
            "  drivewright --screenshot FILE --after SECONDS [...]\n"
            "  drivewright prefs dump | get KEY | set KEY int|float|string VALUE [--data-dir DIR]\n"
            "  drivewright --help | --version\n";
@@ -70,6 +71,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             headless = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--data-dir") {
             if (!value(v) || v.empty()) return fail("--data-dir needs a folder");
             o.dataDir = v;

@@ -1,9 +1,11 @@
 // The game's command line:
 //
 //   drivewright [--data-dir DIR] [--window WxH] [--fullscreen]         play in a window
+//               [--trace FILE]
 //   drivewright --headless [--data-dir DIR] [--script FILE] [--seconds S]
 //               [--dt SECONDS] [--trace FILE|-] [--seed N]             play without a window
 //               [--world NAME --car NAME]                              quick start in a world
+//               [--verbose]                                            the log's chatty lines too
 //   drivewright --screenshot FILE --after SECONDS [...]                save a PNG and exit
 //   drivewright prefs dump | get KEY | set KEY int|float|string VALUE [--data-dir DIR]
 //   drivewright --help | --version
@@ -26,6 +28,7 @@ struct Options {
     int windowHeight = 720;
     bool windowGiven = false;
     bool fullscreen = false;
+    bool verbose = false;  // the log's verbose lines are written too
 
     std::string scriptFile;
     std::optional<double> seconds;  // unscaled seconds to run

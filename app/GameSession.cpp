@@ -8,6 +8,8 @@
 #include "game/core/GameManager.h"
 #include "game/core/PlayerModel.h"
 #include "game/core/Registry.h"
+#include "game/services/MuteUnmuteWidget.h"
+#include "game/services/SoundEffects.h"
 #include "platform/log/Log.h"
 #include "platform/log/Trace.h"
 #include "platform/math/Random.h"
@@ -52,6 +54,8 @@ std::unique_ptr<GameSession> GameSession::start(const Options& options, engine::
 }
 
 void GameSession::startScenes(const Options& options) {
+    // A stored mute holds before the first scene makes a sound.
+    game::SoundEffects::MuteSound(game::MuteUnmuteWidget::mute());
     if (options.world.empty()) {
         m_engine->scenes().loadSceneNow(content::kFirstScene);
         return;

@@ -45,10 +45,6 @@ ScriptPlayer::ScriptPlayer(backend::Script script, engine::EventSystem& events)
 
 void ScriptPlayer::beforeFrame(double now) {
     constexpr double kEpsilon = 1e-9;
-    if (m_tapUpPending) {
-        engine::Input::pointerUp(0, m_tapAt);
-        m_tapUpPending = false;
-    }
     // Running holds, keys and drags.
     for (Timed& t : m_active) {
         const ScriptCommand& c = t.command;
@@ -86,9 +82,10 @@ void ScriptPlayer::run(const ScriptCommand& c, double now) {
             m_active.push_back({c, now, now + c.duration, true});
             break;
         case Kind::Tap:
+            // Down and up before one frame, as a quick click or a tap arrives
+            // from the window: the UI holds the release back to the next frame.
             engine::Input::pointerDown(0, c.from);
-            m_tapAt = c.from;
-            m_tapUpPending = true;
+            engine::Input::pointerUp(0, c.from);
             break;
         case Kind::Drag:
             engine::Input::pointerDown(0, c.from);

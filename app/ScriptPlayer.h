@@ -37,8 +37,6 @@ private:
     engine::EventSystem& m_events;
     size_t m_next = 0;
     std::vector<Timed> m_active;  // holds, keys and drags still running
-    bool m_tapUpPending = false;
-    engine::Vec2 m_tapAt{0.0f};
     bool m_quit = false;
 };
 

@@ -25,6 +25,10 @@ bool TraceWriter::open(const std::string& path, std::string* outError) {
 
 TraceWriter::~TraceWriter() { close(); }
 
+void TraceWriter::flush() {
+    if (m_out) std::fflush(m_out);
+}
+
 void TraceWriter::close() {
     if (m_out && m_ownsFile) std::fclose(m_out);
     if (m_out == stdout) std::fflush(stdout);

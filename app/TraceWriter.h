@@ -17,6 +17,8 @@ public:
     bool open(const std::string& path, std::string* outError);
     ~TraceWriter() override;
     void write(const nlohmann::ordered_json& event) override;
+    // Hands what was written so far to the file, for a reader following it while the game runs.
+    void flush();
     void close();
     // Closes and removes the file it opened: for a run that never started.
     void discard();

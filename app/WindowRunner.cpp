@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,7 @@
 
 #include "app/ControlBridge.h"
 #include "app/GameSession.h"
+#include "app/TraceWriter.h"
 #include "backend/sdl/SdlAudio.h"
 #include "backend/sdl/SdlInput.h"
 #include "backend/sdl/SdlMachine.h"
@@ -27,6 +29,7 @@
 #include "content/audio/SoundClips.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "platform/log/Trace.h"
 #include "platform/prefs/SqlitePrefsStore.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/time/Time.h"
@@ -201,6 +204,19 @@ int runWindow(const Options& options) {
     const bool timing = std::getenv("DRIVEWRIGHT_TIMING") != nullptr;
 
     std::string error;
+    // The trace (--trace FILE) is open before anything happens, so that it sees the whole run.
+    TraceWriter trace;
+    if (!trace.open(options.traceFile, &error)) {
+        std::fprintf(stderr, "drivewright: %s\n", error.c_str());
+        return 1;
+    }
+    if (!options.traceFile.empty()) engine::Trace::setSink(&trace);
+    const Clock::time_point runStart = Clock::now();
+    // A run that never got to play leaves no trace behind.
+    auto dropTrace = [&trace] {
+        engine::Trace::setSink(nullptr);
+        trace.discard();
+    };
     backend::WindowSettings settings;
     settings.width = options.windowWidth;
     settings.height = options.windowHeight;
@@ -219,6 +235,7 @@ int runWindow(const Options& options) {
     if (!window) {
         std::fprintf(stderr, "drivewright: %s\n", error.c_str());
         SDL_Quit();
+        dropTrace();
         return 1;
     }
     if (window->offscreen() && options.screenshotFile.empty()) {
@@ -228,6 +245,7 @@ int runWindow(const Options& options) {
                      "picture with --screenshot FILE --after SECONDS\n");
         window.reset();
         SDL_Quit();
+        dropTrace();
         return 1;
     }
     engine::Log::infof("window: {}", window->description());
@@ -244,6 +262,7 @@ int runWindow(const Options& options) {
         renderer.reset();
         window.reset();
         SDL_Quit();
+        dropTrace();
         return 1;
     }
 
@@ -263,6 +282,7 @@ int runWindow(const Options& options) {
         renderer.reset();
         window.reset();
         SDL_Quit();
+        dropTrace();
         return 1;
     }
     phase("session started");
@@ -334,6 +354,7 @@ int runWindow(const Options& options) {
             if (!shotFile.empty()) renderer->invalidate();
             // An unchanged frame is not drawn and not swapped: the picture on screen stays.
             const bool drawn = renderer->drawFrame(eng, drawW, drawH, engine::Time::fixedStepInterpolation());
+            engine::QualitySettings::lastFrameDrawn = drawn;
             if (framesShown == 0) phase("first frame drawn");
             // The pixels are read before the swap; the file is written after it.
             if (!shotFile.empty() && !machine.readScreenPixels(shot)) shot = engine::Texture();
@@ -372,8 +393,11 @@ int runWindow(const Options& options) {
                 if (sound) content::setSoundSynthesis(true);
                 phase("sound and gamepads up");
             }
+        } else {
+            engine::QualitySettings::lastFrameDrawn = false;
         }
         eng.endFrame();
+        trace.flush();  // a test following the trace reads each frame's events as it ends
         if (eng.quitRequested()) running = false;
 
         // Wait for the next frame's turn: the deadline moves by whole periods,
@@ -410,9 +434,20 @@ int runWindow(const Options& options) {
                        times.frame.size(), seconds(loopStart, Clock::now()), framesDrawn, renderer->framesSkipped(),
                        times.frame.size() - static_cast<size_t>(framesShown), times.summary());
     phase("end of play");
+    const int frames = engine::Time::frameCount();
+    const double simulated = engine::Time::unscaledTimeAsDouble();
     // The scenes end and the store is flushed while sound and window still exist.
     controls.reset();
     session.reset();
+    if (engine::Trace::enabled()) {
+        engine::Trace::Event end = engine::Trace::event("end");
+        end["frames"] = frames;
+        end["simulated"] = std::round(simulated * 1e6) / 1e6;
+        end["wall"] = std::round(seconds(runStart, Clock::now()) * 1e6) / 1e6;
+        engine::Trace::write(std::move(end));
+    }
+    engine::Trace::setSink(nullptr);
+    trace.close();
     audio.reset();
     input.reset();
     renderer.reset();

@@ -1,8 +1,9 @@
 // Play in a window: the SDL window and GL renderer, sound, every input, the
 // frame loop with its rate cap, screenshots (F12, or --screenshot FILE
-// --after SECONDS, which saves one and exits). Returns the process exit
-// status: 0, or 1 with one message when there is no window, no GL 3.3
-// context or the data folder cannot be used.
+// --after SECONDS, which saves one and exits), the trace (--trace FILE,
+// handed to the file at the end of every frame). Returns the process exit
+// status: 0, or 1 with one message when the trace file cannot be written,
+// there is no window, no GL 3.3 context or the data folder cannot be used.
 //
 // A frame whose picture would be the same as the one on screen is stepped but
 // not drawn or swapped (the renderer tells), so a game at rest costs little

@@ -9,6 +9,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/PrefsCommand.h"
 #include "app/WindowRunner.h"
+#include "platform/log/Log.h"
 
 #ifndef DW_VERSION
 #define DW_VERSION "0.0.0"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "drivewright: %s\n%s", problem.c_str(), app::usageText());
         return 2;
     }
+    engine::Log::setVerbose(o.verbose);
     if (o.mode == app::Options::Mode::Headless) return app::runHeadless(o);
     return app::runWindow(o);
 }

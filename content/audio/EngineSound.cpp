@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "content/audio/SoundClips.h"
+#include "game/services/SoundEffects.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
@@ -41,7 +42,7 @@ void EngineSound::onCreate() {
 void EngineSound::onEnable() {
     if (!m_audio) return;
     m_audio->pitch = m_pitch;
-    m_audio->volume = m_volume;
+    m_audio->volume = m_volume * game::SoundEffects::gameVolume();
     m_audio->play();
 }
 
@@ -64,7 +65,7 @@ void EngineSound::lateUpdate() {
     m_volume += (volume - m_volume) * k;
     if (m_audio) {
         m_audio->setPitch(m_pitch);
-        m_audio->setVolume(m_volume);
+        m_audio->setVolume(m_volume * game::SoundEffects::gameVolume());
     }
 }
 
@@ -76,7 +77,8 @@ void EngineSound::setHorn(bool on) {
     engine::AudioDevice* device = eng ? eng->audio() : nullptr;
     if (!device) return;
     if (on) {
-        m_hornVoice = device->play(*soundClip(m_vehicle ? m_vehicle->hornClip : "horn"), hornVolume, 1.0f, true);
+        m_hornVoice = device->play(*soundClip(m_vehicle ? m_vehicle->hornClip : "horn"),
+                                   hornVolume * game::SoundEffects::gameVolume(), 1.0f, true);
     } else if (m_hornVoice) {
         device->stop(m_hornVoice);
         m_hornVoice = 0;

@@ -1,6 +1,7 @@
 // A car's engine note: a looping "engine" clip on the object's audio source
 // whose pitch follows the revolutions and whose loudness follows the
-// throttle (and a little the revolutions). It follows the car's
+// throttle (and a little the revolutions), at the game's sound volume
+// (SoundEffects::gameVolume, read each frame). It follows the car's
 // engine::VehicleAudio (on its object or a parent) by itself, taking its idle
 // and top revolutions, and sounds the horn clip while the horn is on; without
 // one it is fed each frame with setState or through `source`, read at the

@@ -2,7 +2,7 @@
 // pages and menus, the on-screen controls, the countdown, the job panels, the
 // pop-up, the sound and the world streamer. The parts are built in
 // content/scenes/game/; the canvas's children are drawn in the order made
-// here, the menus and the loading cover last, on top.
+// here, the menus and the loading cover last, and the pause menu over all.
 #include "content/scenes/Scenes.h"
 #include "content/scenes/game/GameSceneParts.h"
 #include "content/ui/UiBuilder.h"
@@ -38,6 +38,10 @@ void buildGameScene(engine::Scene& scene) {
     buildGameAudio(scene, canvas);
 
     scene.createObject("AdditiveSceneManager").addComponent<game::AdditiveSceneManager>();
+
+    // The pause menu goes over everything on the canvas, the loading cover
+    // too: a pause asked for during a load or a gate transfer is seen at once.
+    hud.pausedPanel->setAsLastSibling();
 }
 
 }  // namespace content

@@ -87,7 +87,7 @@ void GameManager::enterJobPositionEvent(JobPositionScript* jobPosition) {
     const std::string& destinationName = destination ? destination->name() : currentJob->destinationName;
     if (destinationName.empty() || jobPosition->object().name() != destinationName) return;
 
-    TimerUtil::pause();
+    TimerUtil::pause(TimeHolder::JobPanel);
     if (GameScript::instance) GameScript::instance->muteVehicleAudio(true);
     isJobStarted = false;
     const std::int32_t reward = currentJob->reward;

@@ -33,6 +33,8 @@ namespace game {
 
 void GameScript::onCreate() {
     instance = this;
+    // Whatever held time in the last scene (its pause menu, its countdown) has gone with it.
+    TimerUtil::releaseSceneHolds();
     GameManager::instance().awakeGame();
     startRoutine(AwakeAsync());
 }
@@ -59,7 +61,7 @@ void GameScript::CalculateSpeedMultiplier() {
     m_speedShown = false;
 }
 
-void GameScript::stopTime() { engine::Time::setTimeScale(0.0f); }
+void GameScript::stopTime() { TimerUtil::stopTime(); }
 
 void GameScript::muteVehicleAudio(bool) {}
 
@@ -128,7 +130,7 @@ void GameScript::placeVehicle() {
     car->setActive(true);
     m_placed = true;
     GameManager::instance().movementType = Enums::Movement::Driving;
-    TimerUtil::pause();
+    TimerUtil::pause(TimeHolder::Countdown);
     if (camera) {
         camera->object().setActive(true);
         camera->snap();
@@ -258,8 +260,9 @@ void GameScript::doKeyboardInput() {
     engine::VehicleController* car = currentVehicleController.get();
     if (!car) return;
     DriveInput in = computeDriveInput(InputManager::forward, InputManager::roll, InputManager::handBrake, car->speed());
-    // On foot the car stays where it was left.
-    if (ControlTypeSwitcher::walking()) in = {0.0f, 0.0f, 0.0f, 1.0f};
+    // On foot the car stays where it was left; once the run is over (the
+    // death panel is up) the wreck is no longer driven.
+    if (ControlTypeSwitcher::walking() || GameManager::instance().isGameFinished) in = {0.0f, 0.0f, 0.0f, 1.0f};
     car->steerInput = in.steering;
     car->throttleInput = in.throttle;
     car->brakeInput = in.brake;
@@ -328,19 +331,19 @@ void GameScript::openContractPageEvent() {
 
 void GameScript::closeEnterJobPanel() {
     if (enterJobPositionPage) enterJobPositionPage->setActive(false);
-    TimerUtil::release();
+    TimerUtil::release(TimeHolder::JobPanel);
 }
 
 void GameScript::showTakeAJobPanel() {
     if (UIPage) UIPage->setActive(false);
     if (contractPage) contractPage->setActive(true);
-    TimerUtil::pause();
+    TimerUtil::pause(TimeHolder::JobPanel);
 }
 
 void GameScript::closeTakeAJobMenu() {
     if (contractPage) contractPage->setActive(false);
     if (UIPage) UIPage->setActive(true);
-    TimerUtil::release();
+    TimerUtil::release(TimeHolder::JobPanel);
 }
 
 engine::SpriteRef GameScript::getSpriteByType(ItemType type) const {

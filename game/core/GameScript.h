@@ -76,6 +76,7 @@ public:
 
     // The speed factor and unit label of the stored speed units.
     void CalculateSpeedMultiplier();
+    // The end of the run: game time stops until the next scene.
     static void stopTime();
     // Without effect: the vehicle's sound is silenced whenever game time is paused.
     void muteVehicleAudio(bool mute);

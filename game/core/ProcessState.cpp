@@ -6,6 +6,7 @@
 #include "game/core/Levels.h"
 #include "game/core/PlayerModel.h"
 #include "game/core/Registry.h"
+#include "game/core/TimerUtil.h"
 #include "game/driving/InputManager.h"
 #include "game/driving/FixedTouchField.h"
 #include "game/driving/Joystick.h"
@@ -42,6 +43,7 @@ void resetProcessState() {
     NativeController::firstObject = true;
     AdditiveSceneManager::worldSceneName.clear();
     ReadyPanelScript::canCount = false;
+    TimerUtil::resetForTests();
     Joystick::inputVector = engine::Vec2(0.0f);
     FixedTouchField::TouchDist = engine::Vec2(0.0f);
     Debuger::text.clear();
@@ -49,7 +51,7 @@ void resetProcessState() {
     GoogleAdsUtil::instance.reset();
     GoogleAdsUtil::showAfterLoading = false;
     QualityManager::reset();
-    PerformanceUtilScript::avgFPS = 0.0f;
+    PerformanceUtilScript::resetMeasure();
     // Scene components clear their class-wide instance when destroyed; a test
     // that ends its engine has destroyed them.
     GameScript::instance = nullptr;

@@ -11,15 +11,50 @@ namespace game {
 
 using engine::Time;
 
-void TimerUtil::pause() {
-    if (Time::timeScale() != 0.0f) Time::setTimeScale(0.0f);
+namespace {
+constexpr std::uint32_t bit(TimeHolder h) { return 1u << static_cast<unsigned>(h); }
+}  // namespace
+
+std::string_view timeHolderName(TimeHolder holder) {
+    switch (holder) {
+        case TimeHolder::PauseMenu: return "pause menu";
+        case TimeHolder::Advert: return "advert";
+        case TimeHolder::JobPanel: return "job panel";
+        case TimeHolder::Countdown: return "countdown";
+        case TimeHolder::GateTransfer: return "gate transfer";
+        case TimeHolder::RunEnded: return "end of the run";
+        case TimeHolder::Count: break;
+    }
+    return "?";
 }
 
-void TimerUtil::release() {
-    if (Time::timeScale() != 1.0f) Time::setTimeScale(1.0f);
+void TimerUtil::apply() {
+    const float scale = s_holds != 0 ? 0.0f : 1.0f;
+    if (Time::timeScale() != scale) Time::setTimeScale(scale);
 }
 
-void TimerUtil::stopTime() { Time::setTimeScale(0.0f); }
+void TimerUtil::pause(TimeHolder holder) {
+    s_holds |= bit(holder);
+    apply();
+}
+
+void TimerUtil::release(TimeHolder holder) {
+    s_holds &= ~bit(holder);
+    apply();
+}
+
+bool TimerUtil::isHeld(TimeHolder holder) { return (s_holds & bit(holder)) != 0; }
+
+bool TimerUtil::isHeldBesides(TimeHolder holder) { return (s_holds & ~bit(holder)) != 0; }
+
+bool TimerUtil::anyHold() { return s_holds != 0; }
+
+void TimerUtil::releaseSceneHolds() {
+    s_holds &= bit(TimeHolder::Advert);
+    apply();
+}
+
+void TimerUtil::resetForTests() { s_holds = 0; }
 
 bool TimerUtil::startTimer(float timerTime) {
     if (timerStopTime != 0.0f) return false;

@@ -101,11 +101,16 @@ void InputManager::start() { frontLights = false; }
 void InputManager::update() {
     using Type = GameSettings::controlType;
     const Type type = GameSettings::getControlType();
-    SteeringWheel* wheel = steeringWheel.get();
-    if (type == Type::SWheel && wheel && !wheel->wheeling()) wheel->setAngle(0.0f);
+    // A finger on the on-screen wheel steers while it drags; the wheel has written roll itself.
+    SteeringWheel* wheel = type == Type::SWheel ? steeringWheel.get() : nullptr;
+    if (wheel && wheel->wheeling()) return;
+    // The keys and a pad's stick ("Left" / "Right") steer in every control type;
+    // with tilt chosen and neither held, the device's roll steers.
     mRoll = left;
-    if (engine::Input::hasRollInput() && type == Type::Gyro) mRoll = tiltSteering(getGyroRoll());
-    if (type == Type::LRButtons || type == Type::Gyro) roll = mRoll;
+    if (left == 0.0f && engine::Input::hasRollInput() && type == Type::Gyro) mRoll = tiltSteering(getGyroRoll());
+    // The wheel turns with the keys, and stands at its centre without them.
+    if (wheel) wheel->setAngle(mRoll * wheel->maxAngle);
+    roll = mRoll;
 }
 
 }  // namespace game

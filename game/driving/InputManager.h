@@ -6,10 +6,12 @@
 // and the steering value roll, −1…1.
 //
 // As a component of the driving scene it makes the steering value each
-// frame from the selected control type: the left/right buttons (left), the
-// device's tilt (two slopes with a step at 25°), or the on-screen steering
-// wheel, which writes roll itself and is put back to its centre whenever no
-// finger holds it.
+// frame. "Left" / "Right" held (the on-screen buttons, the keys, a pad's
+// stick: left) steer in every control type. Besides them, the selected type
+// adds its own control: with tilt, the device's roll (two slopes with a step
+// at 25°) steers while neither is held; with the on-screen steering wheel, a
+// finger dragging the wheel wins and writes roll itself, and otherwise the
+// wheel is turned to the keys' value (its centre without them).
 //
 // Keys are compared exactly. Polling an existing or absent name allocates nothing.
 #pragma once

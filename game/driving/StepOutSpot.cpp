@@ -61,7 +61,8 @@ Body bodyOf(const engine::SceneObject& car) {
 // The ground under a spot, if there is ground to stand on there and no water
 // above it (m, world height).
 bool groundUnder(engine::PhysicsWorld& world, const engine::Rigidbody* car, Vec3 top, float reach, float& outHeight) {
-    for (const engine::RaycastHit& hit : world.raycastAll(top, Vec3(0, -1, 0), reach, engine::kDefaultRaycastLayers, true)) {
+    const Vec3 down(0, -1, 0);
+    for (const engine::RaycastHit& hit : world.raycastAll(top, down, reach, engine::kDefaultRaycastLayers, true)) {
         if (car && hit.rigidbody() == car) continue;
         const engine::Collider* c = hit.collider;
         if (c->isTrigger) {

@@ -218,7 +218,7 @@ void VehicleScript::goToNearChechkpoint() {
 void VehicleScript::onTriggerStay(engine::Collider& other) {
     const engine::SceneObject& volume = other.object();
     if (volume.layer() != engine::Layers::nameToLayer("Water")) return;
-    engine::Log::info("water");
+    engine::Log::verbose("water");
     const engine::SceneObject* roof = top.get();
     if (roof && roof->worldPosition().y < volume.worldPosition().y && !goingToNearPosition) {
         engine::Log::info("under water");

@@ -75,7 +75,7 @@ void CameraController::orbitCameraRotator() {
     if (engine::Input::touchCount() == 0 || engine::Input::getTouch(0).phase != engine::TouchPhase::Moved) return;
     const engine::SceneObject* orbited = target.get();
     if (!orbited) return;
-    engine::Log::info("Down");
+    engine::Log::verbose("Down");
     goToTransform = nullptr;
     // "Mouse Y" grows upwards; screen pixels grow downwards.
     const engine::Vec2 axes = engine::Input::pointerDelta() * kPointerAxisPerPixel;

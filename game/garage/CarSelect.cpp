@@ -54,12 +54,12 @@ void CarSelect::onCreate() {
     step = 0;
     currentPoint = -1;
     _goal = 0;
-    TimerUtil::release();
+    TimerUtil::releaseSceneHolds();
     moveNext();
 }
 
 void CarSelect::moveNext() {
-    engine::Log::info("******MOVING NEXT");
+    engine::Log::verbose("******MOVING NEXT");
     allowOrbit(false);
     const int n = ringSize();
     const size_t count = path.size();

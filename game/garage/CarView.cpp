@@ -27,8 +27,8 @@ void CarView::setDragEnabled(bool enabled) {
         return;
     }
     const engine::SceneObject* parent = object().parent();
-    engine::Log::info("<color=red> !!IMPORTANT " + (parent ? parent->name() : std::string()) + " --> " +
-                      object().name() + " </color>");
+    engine::Log::verbose("<color=red> !!IMPORTANT " + (parent ? parent->name() : std::string()) + " --> " +
+                         object().name() + " </color>");
     if (!pivot) return;
     pivot->setParent(nullptr);
     if (rig) rig->setParent(nullptr);
@@ -64,12 +64,12 @@ void CarView::onDrag(const engine::PointerEventData& e) {
 
 void CarView::onEnable() {
     setDragEnabled(true);
-    engine::Log::info("()()(()()() MUST BE ENABLED");
+    engine::Log::verbose("()()(()()() MUST BE ENABLED");
     instance = this;
 }
 
 void CarView::onDisable() {
-    engine::Log::info("WARNING DISBALING BEFORE ENABLING");
+    engine::Log::verbose("WARNING DISBALING BEFORE ENABLING");
     setDragEnabled(false);
 }
 

@@ -16,7 +16,7 @@ bool sameUpperCased(std::string_view a, std::string_view b) {
 }  // namespace
 
 void StateSwitcher::SwitchState(int index) {
-    engine::Log::info(object().name());
+    engine::Log::verbose(object().name());
     if (index < 0 || static_cast<size_t>(index) >= states.size()) {
         engine::Log::warningf("StateSwitcher \"{}\": no state {} of {}; nothing switched", object().name(), index,
                               states.size());

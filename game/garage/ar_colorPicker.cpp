@@ -71,7 +71,7 @@ void ar_colorPicker::onEnable() {
     MainMenuManager* hub = MainMenuManager::alive();
     if (CarDataHolder* car = hub ? hub->currentCustomizableCarDataHolder : nullptr) {
         newColor = car->getCarSpecificColor(colorParts);
-        engine::Log::info(text(newColor));
+        engine::Log::verbose(text(newColor));
         setPointerLocalPosition(car->getColorPickerPointerPosition(colorParts));
         // Set before the handler is attached: opening the page does not repaint.
         if (engine::UiSlider* s = m_SliderValue.get()) s->setValue(car->getColorPickerSliderPointerPosition(colorParts));
@@ -168,7 +168,7 @@ void ar_colorPicker::OnSetColor(engine::Color color) {
     }
     if (engine::UiImage* bg = sliderBackground.get()) bg->color = {newColor.r, newColor.g, newColor.b, 1.0f};
     const engine::Vec2 at = pointerLocalPosition();
-    engine::Log::info(fmt::format("sliderValue {} :: pointerPosition ({:.1f}, {:.1f}, 0.0) ", slider, at.x, at.y));
+    engine::Log::verbose(fmt::format("sliderValue {} :: pointerPosition ({:.1f}, {:.1f}, 0.0) ", slider, at.x, at.y));
 }
 
 }  // namespace game

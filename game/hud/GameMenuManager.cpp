@@ -79,24 +79,49 @@ void GameMenuManager::closeAllPanels() {
 }
 
 void GameMenuManager::Pause(bool pause) {
+    if (pause == m_paused) return;
+    m_paused = pause;
     if (pause) {
+        // The pause menu covers whatever page is up, and gives it back on
+        // CONTINUE: the driving controls only if they were up (not over the
+        // death panel, not before the countdown has shown them).
+        m_drivingUnderPause = shown(uiPanel);
+        m_deathUnderPause = shown(deathPanel);
         MusicScript::resume();
-        TimerUtil::pause();
+        TimerUtil::pause(TimeHolder::PauseMenu);
         if (GameScript::instance) GameScript::instance->muteVehicleAudio(true);
         show(uiPanel, false);
+        show(deathPanel, false);
         show(pausedPanel, true);
     } else {
         MusicScript::pause();
-        TimerUtil::release();
+        TimerUtil::release(TimeHolder::PauseMenu);
         if (GameScript::instance) GameScript::instance->muteVehicleAudio(false);
         show(pausedPanel, false);
-        show(uiPanel, true);
+        if (m_deathUnderPause) {
+            show(deathPanel, true);
+        } else if (m_drivingUnderPause) {
+            show(uiPanel, true);
+        }
+        m_drivingUnderPause = false;
+        m_deathUnderPause = false;
     }
 }
 
+void GameMenuManager::showDrivingPage() {
+    if (m_paused) {
+        m_drivingUnderPause = true;
+        return;
+    }
+    show(uiPanel, true);
+}
+
 void GameMenuManager::Restart() {
-    // The next driving scene holds time itself for its countdown.
-    TimerUtil::release();
+    // The holds of this run go with it; the next driving scene holds time
+    // itself for its countdown.
+    TimerUtil::releaseSceneHolds();
+    m_paused = false;
+    m_leaving = true;
     SoundEffects::play(&SoundEffects::buttonClick);
     GameManager::instance().breakJob();
     closeAllPanels();
@@ -106,7 +131,9 @@ void GameMenuManager::Restart() {
 
 void GameMenuManager::Garage() {
     // Leaving a paused game must not leave the garage frozen; an advert then holds time while it is up.
-    TimerUtil::release();
+    TimerUtil::releaseSceneHolds();
+    m_paused = false;
+    m_leaving = true;
     GameManager& gm = GameManager::instance();
     if (gm.showAd) AdsManager::ShowInterstitial();
     gm.showAd = !gm.showAd;
@@ -273,8 +300,13 @@ void GameMenuManager::showDeathWhenFailed() {
     }
     if (m_deathShown) return;
     m_deathShown = true;
+    if (m_paused) {
+        // The death panel waits under the pause menu; the driving page does not come back.
+        m_deathUnderPause = true;
+        m_drivingUnderPause = false;
+        return;
+    }
     show(uiPanel, false);
-    show(pausedPanel, false);
     show(deathPanel, true);
 }
 
@@ -299,22 +331,18 @@ void GameMenuManager::watchLoading() {
 }
 
 void GameMenuManager::update() {
-    if (InputManager::getSingleTouchBool("Pause")) {
+    // Pause and continue: the buttons, P (through "Pause") and Escape, which
+    // toggles. They work at every moment of a run: the countdown waits, a
+    // gate transfer goes on under the menu, the death panel comes back.
+    bool pauseAsked = InputManager::getSingleTouchBool("Pause");
+    bool continueAsked = InputManager::getSingleTouchBool("ContinueButton");
+    if (engine::Input::getKeyDown(engine::Key::Escape)) (m_paused ? continueAsked : pauseAsked) = true;
+    if (pauseAsked && !m_paused && !m_leaving) {
         SoundEffects::play(&SoundEffects::buttonClick2);
         Pause(true);
-    }
-    if (InputManager::getSingleTouchBool("ContinueButton")) {
+    } else if (continueAsked && m_paused) {
         SoundEffects::play(&SoundEffects::buttonClick2);
         Pause(false);
-    }
-    if (engine::Input::getKeyDown(engine::Key::Escape)) {
-        if (shown(pausedPanel)) {
-            SoundEffects::play(&SoundEffects::buttonClick2);
-            Pause(false);
-        } else if (shown(uiPanel)) {
-            SoundEffects::play(&SoundEffects::buttonClick2);
-            Pause(true);
-        }
     }
     if (InputManager::getSingleTouchBool("RestartButton")) {
         SoundEffects::play(&SoundEffects::buttonClick2);

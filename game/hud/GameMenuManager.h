@@ -11,7 +11,7 @@
 // screen has been up for loadingTimeout seconds of real time (a world that
 // never loads, a world or gate target without a start position) a line in
 // the log says so and the loading screen offers the way back to the garage.
-// Escape pauses and continues, as the pause and continue buttons do.
+// Escape toggles the pause menu, as the pause and continue buttons do.
 //
 // One per driving scene, registered class-wide when created and cleared when
 // destroyed (so that nothing reaches a HUD that has gone with its scene).
@@ -88,7 +88,13 @@ public:
     std::array<engine::Vec3, 50> positions{};
 
     void closeAllPanels();
+    // Shows the pause menu over whatever page is up (true) or gives that page
+    // back (false); asking for the state it is in changes nothing.
     void Pause(bool pause);
+    bool paused() const { return m_paused; }
+    // Shows the driving page, or, while the game is paused, has the pause
+    // menu give it back on CONTINUE.
+    void showDrivingPage();
     void Restart();
     void Garage();
     int fps();
@@ -119,6 +125,10 @@ private:
     void watchLoading();
     void showDeathWhenFailed();
     bool m_deathShown = false;
+    bool m_paused = false;
+    bool m_drivingUnderPause = false;  // CONTINUE gives the driving page back
+    bool m_deathUnderPause = false;    // CONTINUE gives the death panel back
+    bool m_leaving = false;            // RESTART or GARAGE was chosen: the scene is on its way out
     // The car whose assist flags the ON / OFF labels show; they are set from
     // its flags when the driven car changes.
     const void* m_assistLabelsFor = nullptr;

@@ -23,12 +23,12 @@ void GameUIAnchor::start() {
 }
 
 void GameUIEventController::gasPedal() {
-    engine::Log::info("gas");
+    engine::Log::verbose("gas");
     InputManager::gasPedal = true;
 }
 
 void GameUIEventController::reversePedal() {
-    engine::Log::info("reverse");
+    engine::Log::verbose("reverse");
     InputManager::reversePedal = true;
 }
 

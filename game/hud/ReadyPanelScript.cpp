@@ -11,6 +11,7 @@
 #include "platform/log/Log.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/time/Time.h"
 #include "platform/ui/Graphics.h"
 #include "platform/vehicle/VehicleController.h"
 
@@ -36,8 +37,29 @@ void ReadyPanelScript::start() {
 
 void ReadyPanelScript::onDisable() { canCount = false; }
 
+bool ReadyPanelScript::heldUp() {
+    // The pause menu or an advert stops the count where it is.
+    return TimerUtil::isHeld(TimeHolder::PauseMenu) || TimerUtil::isHeld(TimeHolder::Advert);
+}
+
+engine::Routine ReadyPanelScript::waitCounting(float seconds) {
+    using engine::Time;
+    double until = Time::unscaledTimeAsDouble() + static_cast<double>(seconds);
+    for (;;) {
+        const double before = Time::unscaledTimeAsDouble();
+        co_await engine::NextFrame{};
+        if (heldUp()) {
+            until += Time::unscaledTimeAsDouble() - before;  // the held frames do not count
+        } else if (Time::unscaledTimeAsDouble() >= until - 1e-9) {
+            co_return;
+        }
+    }
+}
+
 engine::Routine ReadyPanelScript::changeText() {
     co_await engine::WaitUntil{[] { return canCount; }};
+    // An advert shown on the way here covers the screen: the count begins once it is gone.
+    if (heldUp()) co_await engine::WaitUntil{[] { return !heldUp(); }};
     setText("READY?");
     const GameScript* game = GameScript::instance;
     engine::Log::infof("{} {}", game && game->currentVehicleController ? "VehicleController" : "null", count);
@@ -51,26 +73,26 @@ engine::Routine ReadyPanelScript::changeText() {
         if (engine::Rigidbody* body = car->rigidbody()) body->setKinematic(true);
     }
     showPanel(&GameMenuManager::loadingPanel, false);
-    co_await engine::WaitRealSeconds{waitTime};
+    co_await waitCounting(waitTime);
 
     MusicScript::pause();
     setText("3");
-    showPanel(&GameMenuManager::uiPanel, true);
+    if (GameMenuManager* hud = GameMenuManager::instance) hud->showDrivingPage();
     SoundEffects::play(&SoundEffects::buttonClick3);
-    co_await engine::WaitRealSeconds{waitTime};
+    co_await waitCounting(waitTime);
 
     setText("2");
     SoundEffects::play(&SoundEffects::buttonClick3);
-    co_await engine::WaitRealSeconds{waitTime};
+    co_await waitCounting(waitTime);
 
     setText("1");
     SoundEffects::play(&SoundEffects::buttonClick3);
-    co_await engine::WaitRealSeconds{waitTime};
+    co_await waitCounting(waitTime);
 
     setText("GO!");
     SoundEffects::play(&SoundEffects::buttonClick2);
     GameManager::instance().gamePhase = Enums::GamePhase::Playing;
-    TimerUtil::release();
+    TimerUtil::release(TimeHolder::Countdown);
     co_await engine::WaitRealSeconds{waitTime * 0.5f};
 
     setText("");

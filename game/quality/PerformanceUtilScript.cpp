@@ -1,9 +1,12 @@
 #include "game/quality/PerformanceUtilScript.h"
 
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "game/services/NativeController.h"
 #include "platform/log/Log.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Graphics.h"
@@ -12,12 +15,34 @@ namespace game {
 
 using Mode = QualityManager::QualityMode;
 
+namespace {
+
+struct BandRow {
+    float from;  // (frames/s) the band's lowest rate
+    std::string_view event;
+    Mode mode;
+};
+// In rising order; each band reaches up to the next one's lowest rate.
+constexpr BandRow kBands[] = {
+    {0.0f, "FPS 0-25", Mode::LOW},   {25.0f, "FPS 25-30", Mode::NORMAL}, {30.0f, "FPS 30-35", Mode::HIGH},
+    {35.0f, "FPS 35-40", Mode::HIGH}, {40.0f, "FPS 40+", Mode::SUPER},
+};
+
+}  // namespace
+
 PerformanceUtilScript::Band PerformanceUtilScript::bandFor(float averageFps) {
-    if (averageFps < 25.0f) return {"FPS 0-25", Mode::LOW};
-    if (averageFps < 30.0f) return {"FPS 25-30", Mode::NORMAL};
-    if (averageFps < 35.0f) return {"FPS 30-35", Mode::HIGH};
-    if (averageFps < 40.0f) return {"FPS 35-40", Mode::HIGH};
-    return {"FPS 40+", Mode::SUPER};
+    const BandRow* row = &kBands[0];
+    for (const BandRow& b : kBands) {
+        if (averageFps >= b.from) row = &b;
+    }
+    return {row->event, row->mode};
+}
+
+float PerformanceUtilScript::lowestFpsOf(Mode mode) {
+    for (const BandRow& b : kBands) {
+        if (b.mode == mode) return b.from;
+    }
+    return 0.0f;
 }
 
 std::string PerformanceUtilScript::formatFps(float fps) {
@@ -26,17 +51,28 @@ std::string PerformanceUtilScript::formatFps(float fps) {
     return text;
 }
 
-void PerformanceUtilScript::addSample(float fps) { avgFPS = avgFPS == 0.0f ? fps : (avgFPS + fps) / 2.0f; }
+void PerformanceUtilScript::addSample(float fps) {
+    if (!(fps > 0.0f) || !std::isfinite(fps)) return;
+    s_frames += 1;
+    s_seconds += 1.0 / static_cast<double>(fps);
+    avgFPS = static_cast<float>(s_frames / s_seconds);
+}
 
-void PerformanceUtilScript::sendAnalytics() {
-    if (avgFPS == 0.0f) return;
-    const Band band = bandFor(avgFPS);
-    NativeController::trackEvent(band.event);
-    QualityManager::setQualitySettings(band.mode);
+void PerformanceUtilScript::resetMeasure() {
+    s_frames = 0;
+    s_seconds = 0.0;
     avgFPS = 0.0f;
 }
 
-void PerformanceUtilScript::start() { engine::Log::info("Util is active"); }
+bool PerformanceUtilScript::sendAnalytics() {
+    if (avgFPS == 0.0f) return false;
+    const float measured = avgFPS;
+    NativeController::trackEvent(bandFor(measured).event);
+    resetMeasure();
+    return QualityManager::followFrameRate(measured);
+}
+
+void PerformanceUtilScript::start() { engine::Log::once(engine::LogLevel::Info, "Util is active"); }
 
 void PerformanceUtilScript::update() {
     if (engine::SceneObject* box = fpsBox.get(); box && box->activeSelf() != showGUI) box->setActive(showGUI);
@@ -53,7 +89,8 @@ void PerformanceUtilScript::update() {
             if (engine::UiText* t = fpsText.get()) t->setText(FPSstring);
         }
     }
-    addSample(fps);
+    // The time of a frame after one that was not drawn measures the loop, not the quality mode.
+    if (engine::QualitySettings::lastFrameDrawn) addSample(fps);
 }
 
 }  // namespace game

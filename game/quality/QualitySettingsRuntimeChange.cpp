@@ -6,10 +6,14 @@
 #include <fmt/format.h>
 
 #include "game/driving/InputManager.h"
+#include "game/quality/QualityManager.h"
 #include "game/services/SoundEffects.h"
 #include "platform/log/Log.h"
+#include "platform/machine/Machine.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
 #include "platform/render/QualitySettings.h"
+#include "platform/scene/Engine.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Selectables.h"
 
@@ -32,11 +36,56 @@ int QualitySettingsRuntimeChange::heightFor(int width, float aspect) {
 }
 
 void QualitySettingsRuntimeChange::setResolution(int width) {
+    if (width <= 0) {
+        // The window's own size, whatever it is now or later.
+        engine::QualitySettings::setResolution(0, 0, true, 60);
+        if (engine::UiText* t = resolutionText.get()) {
+            const engine::Machine& m = engine::Engine::current().machine();
+            t->setText(fmt::format("WINDOW {} x {}", m.screenWidth(), m.screenHeight()));
+        }
+        return;
+    }
     const int height = heightFor(width, aspect);
     // A screen of no shape gives no height: the resolution stays as it is.
     if (height <= 0) return;
     engine::QualitySettings::setResolution(width, height, true, 60);
     if (engine::UiText* t = resolutionText.get()) t->setText(fmt::format("{} x {}", width, height));
+}
+
+int QualitySettingsRuntimeChange::storedWidth() {
+    const int stored = engine::Prefs::getInt(kWidthKey, 0);
+    for (const int width : kWidths) {
+        if (stored == width) return width;
+    }
+    return 0;
+}
+
+void QualitySettingsRuntimeChange::chooseResolution(int width) {
+    engine::Prefs::setInt(kWidthKey, width);
+    setResolution(width);
+}
+
+void QualitySettingsRuntimeChange::applyStoredResolution(float screenAspect) {
+    const int width = storedWidth();
+    const int height = heightFor(width, screenAspect);
+    if (width > 0 && height > 0)
+        engine::QualitySettings::setResolution(width, height, true, 60);
+    else
+        engine::QualitySettings::setResolution(0, 0, true, 60);
+}
+
+std::string QualitySettingsRuntimeChange::modeLine() {
+    using Mode = QualityManager::QualityMode;
+    const Mode applied =
+        QualityManager::_currentMode == Mode::NONE ? QualityManager::currentMode() : QualityManager::_currentMode;
+    if (QualityManager::playerChoice()) return std::string(enumName(applied));
+    return fmt::format("AUTO: {}", enumName(applied));
+}
+
+void QualitySettingsRuntimeChange::showMode() {
+    engine::UiText* t = modeText.get();
+    if (!t) return;
+    if (std::string line = modeLine(); t->text() != line) t->setText(line);
 }
 
 void QualitySettingsRuntimeChange::changeCameraViewDistance(float value) {
@@ -75,7 +124,8 @@ void QualitySettingsRuntimeChange::start() {
         if (engine::UiSlider* s = cameraSlider.get()) s->setValueWithoutNotify(c->farClip);
     }
     if (engine::Camera* main = engine::Camera::main()) aspect = main->aspect();
-    setResolution(kWidths[0]);
+    setResolution(storedWidth());
+    showMode();
     // The terrain's distances are the renderer's, shared by every terrain.
     show(grassValueText, engine::QualitySettings::detailObjectDistance);
     show(treeValueText, engine::QualitySettings::treeDistance);
@@ -89,12 +139,26 @@ void QualitySettingsRuntimeChange::update() {
         SoundEffects::play(&SoundEffects::buttonClick2);
         if (engine::SceneObject* p = popUp.get()) p->setActive(!p->activeSelf());
     }
+    if (InputManager::getSingleTouchBool(kWindowButton)) {
+        SoundEffects::play(&SoundEffects::buttonClick2);
+        chooseResolution(0);
+    }
     for (const int width : kWidths) {
         if (InputManager::getSingleTouchBool("quality_" + std::to_string(width))) {
             SoundEffects::play(&SoundEffects::buttonClick2);
-            setResolution(width);
+            chooseResolution(width);
         }
     }
+    for (int i = 0; i < 5; ++i) {
+        if (!InputManager::getSingleTouchBool(kModeButtons[i])) continue;
+        SoundEffects::play(&SoundEffects::buttonClick2);
+        if (i == 0)
+            QualityManager::choose(std::nullopt);
+        else
+            QualityManager::choose(static_cast<QualityManager::QualityMode>(i));
+    }
+    // The automatic choice may change the mode while the panel is open.
+    showMode();
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <memory>
 
+#include "game/core/GameManager.h"
 #include "game/core/GameScript.h"
 #include "game/core/TimerUtil.h"
 #include "game/driving/VehicleScript.h"
@@ -84,10 +85,13 @@ engine::SceneObject* AdditiveSceneLoader::chooseStartPosition(const std::vector<
 
 void AdditiveSceneLoader::onTriggerEnter(engine::Collider& other) {
     if (!other.object().root()->compareTag("Player")) return;
+    // A run that is over goes nowhere: the wreck sinking beside a gate stays
+    // in its world behind the failure panel, and RESTART starts from there.
+    if (GameManager::instance().isGameFinished) return;
     showLoadingPanel(true);
     engine::Log::info("First Gate");
     if (isLoading) return;
-    TimerUtil::pause();
+    TimerUtil::pause(TimeHolder::GateTransfer);
     engine::Log::info("Ontrigger Start Transfer");
     isLoading = true;
     startRoutine(transferPlayerToNewScene());
@@ -141,7 +145,7 @@ engine::Routine AdditiveSceneLoader::transferPlayerToNewScene() {
     engine::Log::info("<color=green>old scene unloaded</color>");
     showCamera(true);
     engine::Log::info("<color=green>transfer done</color>");
-    TimerUtil::release();
+    TimerUtil::release(TimeHolder::GateTransfer);
     showLoadingPanel(false);
     isLoading = false;
 }

@@ -2,7 +2,8 @@
 // player's car drives in, game time stops behind the loading screen, the
 // next world streams in beside the running scenes, the car is put on that
 // world's start position, the worlds the gate names are unloaded, and play
-// goes on. A second entry while a transfer runs starts nothing new.
+// goes on. A second entry while a transfer runs starts nothing new, and a
+// run that is over (the car crashed or sank) starts no transfer at all.
 //
 // A transfer never leaves the car nowhere: when the next world cannot be
 // loaded, or brings no start position of its own, the car stays where it

@@ -20,8 +20,8 @@ void AdsManager::subscribeCallbacks() {
     if (s_callbacks) return;
     s_callbacks = true;
     engine::AdService& ads = engine::AdService::current();
-    ads.onInterstitialOpened.subscribe([] { TimerUtil::pause(); });
-    ads.onInterstitialClosed.subscribe([] { TimerUtil::release(); });
+    ads.onInterstitialOpened.subscribe([] { TimerUtil::pause(TimeHolder::Advert); });
+    ads.onInterstitialClosed.subscribe([] { TimerUtil::release(TimeHolder::Advert); });
 }
 
 void AdsManager::onEnable() {
@@ -41,24 +41,25 @@ void AdsManager::startUp() {
     m_started = true;
     engine::AdService& ads = engine::AdService::current();
     subscribeCallbacks();
-    engine::Log::info("ads: validating the integration");
+    engine::Log::once(engine::LogLevel::Info, "ads: validating the integration");
     ads.validateIntegration();
-    engine::Log::infof("ads: {}", ads.engineVersion());
+    engine::Log::once(engine::LogLevel::Info, fmt::format("ads: {}", ads.engineVersion()));
     const std::string key = engine::Prefs::getString(kAppKeySetting, "");
     if (isValidAppKey(key)) {
-        engine::Log::info("ads: initialising");
+        engine::Log::once(engine::LogLevel::Info, "ads: initialising");
         ads.init(key);
     } else {
-        engine::Log::infof("ads: the setting \"{}\" holds no application key (nine lowercase hexadecimal digits); "
-                           "initialising without one",
-                           kAppKeySetting);
+        engine::Log::once(engine::LogLevel::Info,
+                          fmt::format("ads: the setting \"{}\" holds no application key (nine lowercase hexadecimal "
+                                      "digits); initialising without one",
+                                      kAppKeySetting));
         ads.init("");
     }
     LoadInterstitial();
 }
 
 void AdsManager::LoadInterstitial() {
-    engine::Log::info("ads: loading an interstitial");
+    engine::Log::verbose("ads: loading an interstitial");
     subscribeCallbacks();
     engine::AdService::current().loadInterstitial();
 }
@@ -70,13 +71,13 @@ void AdsManager::ShowInterstitial() {
         engine::Log::info("ads: showing the interstitial");
         ads.showInterstitial();
     } else {
-        engine::Log::info("ads: the interstitial is not ready yet");
+        engine::Log::verbose("ads: the interstitial is not ready yet");
         LoadInterstitial();
     }
 }
 
 void AdsManager::onApplicationPause(bool paused) {
-    engine::Log::info(paused ? "True" : "False");
+    engine::Log::verbose(paused ? "True" : "False");
     engine::AdService::current().onApplicationPause(paused);
 }
 

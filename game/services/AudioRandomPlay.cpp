@@ -1,14 +1,14 @@
 #include "game/services/AudioRandomPlay.h"
 
+#include "game/services/SoundEffects.h"
 #include "platform/math/Random.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/scene/SceneObject.h"
 
 namespace game {
 
 void AudioRandomPlay::onCreate() {
     _audioSource = object().getComponent<engine::AudioSource>();
-    if (_audioSource) _audioSource->setVolume(engine::Prefs::getFloat("game_sound", 0.3f));
+    if (_audioSource) _audioSource->setVolume(SoundEffects::gameVolume());
 }
 
 void AudioRandomPlay::start() {

@@ -32,8 +32,8 @@ void GoogleAdsUtil::OnInterstisialsLoaded() {
 
 void GoogleAdsUtil::OnInterstitialFailedLoading(int) { NativeController::trackEvent("google_ad_failed"); }
 
-void GoogleAdsUtil::OnInterstisialsOpen() { TimerUtil::pause(); }
+void GoogleAdsUtil::OnInterstisialsOpen() { TimerUtil::pause(TimeHolder::Advert); }
 
-void GoogleAdsUtil::OnInterstisialsClosed() { TimerUtil::release(); }
+void GoogleAdsUtil::OnInterstisialsClosed() { TimerUtil::release(TimeHolder::Advert); }
 
 }  // namespace game

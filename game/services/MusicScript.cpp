@@ -26,13 +26,13 @@ void MusicScript::onDestroy() {
 
 void MusicScript::pause() {
     if (!instance) return;
-    engine::Log::info("PAUSE MUSIC");
+    engine::Log::verbose("PAUSE MUSIC");
     if (instance->audioSource) instance->audioSource->pause();
 }
 
 void MusicScript::resume() {
     if (!instance) return;
-    engine::Log::info("RESUME LOG");
+    engine::Log::verbose("RESUME LOG");
     if (instance->audioSource) instance->audioSource->unPause();
 }
 

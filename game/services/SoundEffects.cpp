@@ -1,6 +1,12 @@
 #include "game/services/SoundEffects.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "game/services/MuteUnmuteWidget.h"
+#include "game/settings/SettingsPanelScript.h"
 #include "platform/log/Log.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/scene/SceneObject.h"
 
 namespace game {
@@ -10,6 +16,7 @@ void SoundEffects::onCreate() {
     instance = this;
     audioSource = object().getComponent<engine::AudioSource>();
     if (!audioSource) audioSource = &object().addComponent<engine::AudioSource>();
+    MuteSound(MuteUnmuteWidget::mute());
 }
 
 void SoundEffects::onDestroy() {
@@ -18,7 +25,7 @@ void SoundEffects::onDestroy() {
 
 void SoundEffects::playSound(const engine::ClipRef& audioClip) {
     if (!instance || !instance->audioSource) return;
-    instance->audioSource->playOneShot(audioClip);
+    instance->audioSource->playOneShot(audioClip, gameVolume());
 }
 
 void SoundEffects::play(engine::ClipRef SoundEffects::*clip) {
@@ -26,5 +33,11 @@ void SoundEffects::play(engine::ClipRef SoundEffects::*clip) {
 }
 
 void SoundEffects::MuteSound(bool mute) { engine::AudioListener::setPause(mute); }
+
+float SoundEffects::gameVolume() {
+    const float stored = engine::Prefs::getFloat(SettingsPanelScript::kSoundKey, SettingsPanelScript::kDefaultSound);
+    if (!std::isfinite(stored)) return SettingsPanelScript::kDefaultSound;
+    return std::clamp(stored, 0.0f, 1.0f);
+}
 
 }  // namespace game

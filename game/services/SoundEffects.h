@@ -1,7 +1,11 @@
 // The sound-effects player: one per scene, registered class-wide (the newest
 // wins), with the fixed set of named clips every screen uses. playSound
-// plays a clip once on its own source, overlapping what is playing; without a
-// player in the scene the call does nothing.
+// plays a clip once on its own source at the game's sound volume, overlapping
+// what is playing; without a player in the scene the call does nothing.
+//
+// Every scene that sounds has one, made before anything in it plays: when it
+// is created it applies the stored mute (MuteUnmuteWidget), so that a muted
+// game is silent from the first frame of every scene.
 #pragma once
 
 #include "platform/audio/AudioClip.h"
@@ -32,6 +36,9 @@ public:
     static void play(engine::ClipRef SoundEffects::*clip);
     // Pauses (true) or resumes (false) all of the game's sound.
     static void MuteSound(bool mute);
+    // [0, 1] the sound volume of the settings ("game_sound", 0.3 when absent
+    // or not a number), for the effects, the engine and the ambient sound alike.
+    static float gameVolume();
 
     void onCreate() override;
     void onDestroy() override;

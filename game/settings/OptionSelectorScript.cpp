@@ -43,7 +43,7 @@ void OptionSelectorScript::moveTowardsTarget() {
 }
 
 void OptionSelectorScript::start() {
-    engine::Log::info(object().name());
+    engine::Log::verbose(object().name());
     moveTowardsTarget();
 }
 

@@ -79,7 +79,7 @@ void SettingsPanelScript::start() {
 }
 
 void SettingsPanelScript::onEnable() {
-    engine::Log::info("Setting panel script " + object().name());
+    engine::Log::verbose("Setting panel script " + object().name());
     SoundEffects::play(&SoundEffects::buttonClick2);
 }
 
@@ -95,7 +95,7 @@ void SettingsPanelScript::update() {
     }
     if (InputManager::getSingleTouchBool("Wheel")) {
         SoundEffects::play(&SoundEffects::buttonClick2);
-        engine::Log::info("Wheeel");
+        engine::Log::verbose("Wheeel");
         changeControlType(CT::SWheel);
     }
     if (InputManager::getSingleTouchBool("Km")) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
+#include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 #include <unistd.h>
@@ -16,7 +18,9 @@ namespace {
 struct LogState {
     std::FILE* out = stderr;
     bool quiet = false;
+    bool verbose = false;
     int colour = -1;  // -1 = not decided yet
+    std::unordered_set<std::string> said;  // the texts once() has written at their level
 };
 
 LogState& state() {
@@ -127,11 +131,13 @@ void Log::write(LogLevel level, std::string_view text) {
     if (Trace::enabled()) {
         Trace::Event e = Trace::event("log");
         e["text"] = std::string(text);
-        if (level != LogLevel::Info) e["level"] = level == LogLevel::Warning ? "warning" : "error";
+        if (level == LogLevel::Verbose) e["level"] = "verbose";
+        if (level == LogLevel::Warning) e["level"] = "warning";
+        if (level == LogLevel::Error) e["level"] = "error";
         Trace::write(std::move(e));
     }
     LogState& s = state();
-    if (s.quiet) return;
+    if (s.quiet || (level == LogLevel::Verbose && !s.verbose)) return;
     const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
     if (useColour()) {
         const char* lead = level == LogLevel::Error ? "\x1b[31m" : level == LogLevel::Warning ? "\x1b[33m" : "";
@@ -147,5 +153,14 @@ void Log::setOutput(std::FILE* out) {
 }
 
 void Log::setQuiet(bool quiet) { state().quiet = quiet; }
+
+void Log::once(LogLevel level, std::string_view text) {
+    const bool first = state().said.emplace(text).second;
+    write(first ? level : LogLevel::Verbose, text);
+}
+
+void Log::setVerbose(bool verbose) { state().verbose = verbose; }
+bool Log::isVerbose() { return state().verbose; }
+void Log::resetOnce() { state().said.clear(); }
 
 }  // namespace engine

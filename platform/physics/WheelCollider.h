@@ -20,6 +20,7 @@
 #include "platform/math/Types.h"
 #include "platform/physics/TyreModel.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 
 namespace engine {
 
@@ -44,7 +45,9 @@ struct JointSpring {
 };
 
 struct WheelHit {
-    Collider* collider = nullptr;  // what the wheel stands on
+    // What the wheel stands on. Weak: the ground may go with its world (a gate
+    // transfer, a restart) while game time is held and no step recasts the wheel.
+    Ref<Collider> collider;
     Vec3 point{0.0f};              // (m) contact point
     Vec3 normal{0.0f, 1.0f, 0.0f}; // ground normal
     Vec3 forwardDir{0.0f, 0.0f, 1.0f};  // wheel heading along the ground

@@ -24,6 +24,10 @@ public:
     static inline int frameRateCap = 60;
     static inline float detailObjectDistance = 80.0f;  // (m) grass and small props
     static inline float treeDistance = 500.0f;          // (m)
+    // Whether the back end drew the last frame: a window leaves out frames
+    // whose picture would not change, and their time says nothing of what
+    // drawing costs. Headless runs leave it on.
+    static inline bool lastFrameDrawn = true;
 
     // The render resolution as the quality panel asks for it.
     static void setResolution(int width, int height, bool full, int hz) {
@@ -42,6 +46,7 @@ public:
         frameRateCap = 60;
         detailObjectDistance = 80.0f;
         treeDistance = 500.0f;
+        lastFrameDrawn = true;
     }
 };
 

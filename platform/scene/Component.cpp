@@ -22,7 +22,8 @@ bool Component::isActiveAndEnabled() const {
 
 RoutineId Component::startRoutine(Routine routine) {
     if (m_state != State::Alive || !m_object->activeInHierarchy()) {
-        Log::warningf("a routine cannot start on \"{}\": the object is hidden or destroyed", m_object->name());
+        Log::once(LogLevel::Warning,
+                  fmt::format("a routine cannot start on \"{}\": the object is hidden or destroyed", m_object->name()));
         return 0;
     }
     return m_object->scene()->engine().routines().start(this, std::move(routine));

@@ -125,6 +125,13 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldPose) {
     }
 }
 
+void SceneObject::setAsLastSibling() {
+    if (!m_parent) return;
+    auto& siblings = m_parent->m_children;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
+    if (it != siblings.end()) std::rotate(it, it + 1, siblings.end());
+}
+
 void SceneObject::markWorldStale() {
     m_worldStale = kWorldAll;
     for (const auto& c : m_children) c->worldMoved();

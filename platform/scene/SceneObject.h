@@ -83,6 +83,9 @@ public:
     // keeping its world pose when keepWorldPose is set.
     void setParent(SceneObject* newParent, bool keepWorldPose = true);
     SceneObject& createChild(std::string name);
+    // Moves this object to the end of its parent's children (drawn last, on
+    // top, among UI siblings). A root stays where it is.
+    void setAsLastSibling();
     bool isDescendantOf(const SceneObject* ancestor) const;
     SceneObject* root();
 

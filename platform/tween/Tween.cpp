@@ -27,7 +27,8 @@ Routine run(float seconds, std::function<void(float)> apply, std::function<void(
 }
 
 void start(Component& on, float seconds, std::function<void(float)> apply, std::function<void()> onComplete) {
-    if (!(seconds > 0.0f)) {
+    // A hidden object runs no routines: the tween ends at once, as it would have.
+    if (!(seconds > 0.0f) || !on.isAlive() || !on.object().activeInHierarchy()) {
         apply(1.0f);
         if (onComplete) onComplete();
         return;

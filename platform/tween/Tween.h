@@ -6,8 +6,9 @@
 // A tween runs as a waiting routine of the component it is started on, so it
 // stops (without its end call) when that component's object is hidden or
 // destroyed. Tweens on the same value are not merged: the latest one to step
-// in a frame wins. A duration of 0 or less applies the end value at once and
-// calls the end call before returning.
+// in a frame wins. A duration of 0 or less, or a tween started on a hidden
+// object (which runs no routines), applies the end value at once and calls
+// the end call before returning.
 #pragma once
 
 #include <functional>

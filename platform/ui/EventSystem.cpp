@@ -111,11 +111,28 @@ void EventSystem::dispatchInput() {
         }
     }
 
-    const std::vector<PointerEvent>& events = Input::pointerEvents();
-    for (size_t i = 0; i < events.size(); ++i) {
-        const PointerEvent ev = events[i];
+    // Last frame's held-back events come first, then this frame's.
+    std::vector<PointerEvent> events;
+    events.swap(m_heldBack);
+    const std::vector<PointerEvent>& fresh = Input::pointerEvents();
+    events.insert(events.end(), fresh.begin(), fresh.end());
+    std::vector<int> wentDown;  // pointers pressed in this dispatch
+    std::vector<int> holding;   // pointers whose events wait for the next dispatch
+    const auto has = [](const std::vector<int>& ids, int id) {
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    };
+    for (const PointerEvent& ev : events) {
+        const bool ends = ev.kind == PointerEvent::Kind::Up || ev.kind == PointerEvent::Kind::Cancel;
+        if (has(holding, ev.pointerId) || (ends && has(wentDown, ev.pointerId))) {
+            if (!has(holding, ev.pointerId)) holding.push_back(ev.pointerId);
+            m_heldBack.push_back(ev);
+            continue;
+        }
         switch (ev.kind) {
-            case PointerEvent::Kind::Down: down(ev.pointerId, ev.position, hitTest(ev.position)); break;
+            case PointerEvent::Kind::Down:
+                down(ev.pointerId, ev.position, hitTest(ev.position));
+                wentDown.push_back(ev.pointerId);
+                break;
             case PointerEvent::Kind::Move: move(ev.pointerId, ev.position); break;
             case PointerEvent::Kind::Up: up(ev.pointerId, ev.position, nullptr, false); break;
             // A cancelled press is released where it is, with no object under it to click.

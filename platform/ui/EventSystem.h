@@ -8,12 +8,19 @@
 // A press goes to the first object from the hit one upwards that handles it;
 // a release goes to the object that got the press; a click is a release over
 // the same click receiver, without a drag in between.
+//
+// A press lasts at least one frame: when a pointer goes down and comes up
+// within one frame (a quick click, a tap), its release and whatever follows
+// it for that pointer are held back to the next frame's dispatch, in their
+// order, so every component's update sees the press once. Other pointers'
+// events are not held back.
 #pragma once
 
 #include <map>
 #include <string>
 #include <vector>
 
+#include "platform/input/Input.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Ref.h"
 #include "platform/ui/PointerHandlers.h"
@@ -67,6 +74,7 @@ private:
     std::map<int, PointerState> m_pointers;
     std::vector<Ref<SceneObject>> m_clicksToRelease;
     std::vector<Ref<SceneObject>> m_clicksToPress;
+    std::vector<PointerEvent> m_heldBack;  // for the next dispatch, in order
 };
 
 }  // namespace engine

@@ -11,7 +11,9 @@ DW_BUILD_PACKAGES=(
   libglm-dev libfmt-dev nlohmann-json3-dev libstb-dev libfreetype-dev fonts-dejavu-core
 )
 # Extra packages for the tests and the benchmarks.
-DW_TEST_PACKAGES=(libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth python3)
+# The window tests run the game on an X server of their own (xvfb), click and type with
+# xdotool and take screenshots with ImageMagick's import.
+DW_TEST_PACKAGES=(libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth python3 xdotool imagemagick)
 
 dw_say() { printf 'drivewright: %s\n' "$*" >&2; }
 

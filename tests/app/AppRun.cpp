@@ -86,9 +86,16 @@ void AppTest::TearDown() {
 }
 
 RunResult AppTest::run(const std::vector<std::string>& args) {
+    const Child child = start(args);
+    if (child.pid < 0) return {};
+    return finish(child, kRunTimeout);
+}
+
+AppTest::Child AppTest::start(const std::vector<std::string>& args) {
     const int n = ++m_runs;
-    const fs::path outFile = m_root / ("run" + std::to_string(n) + ".stdout");
-    const fs::path errFile = m_root / ("run" + std::to_string(n) + ".stderr");
+    Child child;
+    child.outFile = m_root / ("run" + std::to_string(n) + ".stdout");
+    child.errFile = m_root / ("run" + std::to_string(n) + ".stderr");
 
     std::vector<std::string> argv{DW_EXE};
     argv.insert(argv.end(), args.begin(), args.end());
@@ -99,41 +106,45 @@ RunResult AppTest::run(const std::vector<std::string>& args) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 1, child.outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, child.errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addchdir_np(&actions, cwd().c_str());
 
-    RunResult result;
     pid_t pid = -1;
     const int rc = posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, argp.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
         ADD_FAILURE() << "cannot start " << argv[0] << ": " << std::strerror(rc);
-        return result;
+        return child;
     }
+    child.pid = pid;
+    return child;
+}
 
+RunResult AppTest::finish(const Child& child, std::chrono::seconds timeout) {
+    RunResult result;
     int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + kRunTimeout;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
-        const pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid) break;
+        const pid_t done = waitpid(child.pid, &status, WNOHANG);
+        if (done == child.pid) break;
         if (done < 0 && errno != EINTR) {
             ADD_FAILURE() << "waitpid: " << std::strerror(errno);
             return result;
         }
         if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            ADD_FAILURE() << "the run did not end within " << kRunTimeout.count() << " s";
+            kill(child.pid, SIGKILL);
+            waitpid(child.pid, &status, 0);
+            ADD_FAILURE() << "the run did not end within " << timeout.count() << " s";
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    result.out = readFile(outFile);
-    result.err = readFile(errFile);
-    fs::remove(outFile);
-    fs::remove(errFile);
+    result.out = readFile(child.outFile);
+    result.err = readFile(child.errFile);
+    fs::remove(child.outFile);
+    fs::remove(child.errFile);
     EXPECT_NE(result.status, kSanitizerExit) << "a sanitizer stopped the run\n" << result.describe();
     return result;
 }

@@ -4,6 +4,7 @@
 // exit status, standard output and standard error come back as strings.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -37,6 +38,16 @@ protected:
 
     // Runs the executable with these arguments (no shell in between).
     RunResult run(const std::vector<std::string>& args);
+
+    // The same in two halves, for a test that acts while the executable runs:
+    // start returns at once (pid < 0 when it could not start, with a failure
+    // added), finish waits for the end, killing the child after the time-out.
+    struct Child {
+        int pid = -1;
+        fs::path outFile, errFile;
+    };
+    Child start(const std::vector<std::string>& args);
+    RunResult finish(const Child& child, std::chrono::seconds timeout);
 
     // A path inside the test's folder; nothing is created.
     fs::path path(const std::string& name) const { return m_root / name; }

@@ -51,6 +51,7 @@ const BadArgs kBadArgs[] = {
     {"PrefsSetBadType", {"prefs", "set", "money", "bool", "1", "--data-dir", "@DATA"}, "\"bool\""},
     {"PrefsSetEmptyKey", {"prefs", "set", "", "int", "1", "--data-dir", "@DATA"}, "key"},
     {"PrefsWithAPlayFlag", {"prefs", "dump", "--seconds", "3", "--data-dir", "@DATA"}, "--seconds"},
+    {"PrefsVerbose", {"prefs", "dump", "--verbose", "--data-dir", "@DATA"}, "--verbose"},
 };
 
 class AppBadCommandLine : public AppTest, public ::testing::WithParamInterface<BadArgs> {};
@@ -87,6 +88,7 @@ TEST_F(AppCommandLine, HelpAndVersionPrintToStdoutAndExitZero) {
     EXPECT_EQ(help.err, "");
     EXPECT_NE(help.out.find("usage:"), std::string::npos) << help.out;
     EXPECT_NE(help.out.find("--headless"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("--verbose"), std::string::npos) << help.out;
 
     const RunResult version = run({"--version"});
     EXPECT_EQ(version.status, 0) << version.describe();
@@ -121,6 +123,14 @@ TEST_F(AppCommandLine, SummaryGoesToStdoutWithoutAStdoutTrace) {
     EXPECT_TRUE(toFile.out.starts_with("drivewright headless:")) << toFile.out;
     EXPECT_NE(toFile.out.find("trace: " + traceFile.string()), std::string::npos) << toFile.out;
     EXPECT_EQ(readTrace(traceFile).back()["type"], "end");
+}
+
+TEST_F(AppCommandLine, AWindowTraceThatCannotBeWrittenStopsBeforeTheWindowOpens) {
+    const fs::path trace = path("no-such-folder") / "run.jsonl";
+    const RunResult r = run({"--data-dir", path("data").string(), "--trace", trace.string()});
+    EXPECT_EQ(r.status, 1) << r.describe();
+    EXPECT_NE(r.firstErrLine().find("cannot write the trace file " + trace.string()), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(path("data") / "prefs.db")) << "nothing was played";
 }
 
 }  // namespace

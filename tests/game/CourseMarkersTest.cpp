@@ -401,7 +401,7 @@ TEST_F(JobPositionTest, TruckEnteringAnActiveDepotIsInvitedAndLeavingClosesThePa
     EXPECT_EQ(info->text(), "Buy goods, transport\nthings and earn money!");
     EXPECT_EQ(GameManager::instance().currentJobPosition.get(), depotA);
 
-    game::TimerUtil::pause();
+    game::TimerUtil::pause(game::TimeHolder::JobPanel);
     depotA->onTriggerExit(*body);
     EXPECT_TRUE(panel->activeSelf());
     depotA->onTriggerExit(*cargoArea);
@@ -409,7 +409,7 @@ TEST_F(JobPositionTest, TruckEnteringAnActiveDepotIsInvitedAndLeavingClosesThePa
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
 
     // Leaving with no panel open still lets game time run.
-    game::TimerUtil::pause();
+    game::TimerUtil::pause(game::TimeHolder::JobPanel);
     depotB->onTriggerExit(*cargoArea);
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
 }

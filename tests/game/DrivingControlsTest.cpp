@@ -6,11 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "game/core/GameSettings.h"
+#include "game/core/TimerUtil.h"
 #include "game/driving/ClickableItem.h"
 #include "game/driving/ControlTypeSwitcher.h"
 #include "game/driving/FixedTouchField.h"
@@ -28,6 +31,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectables.h"
 #include "support/DrivingSceneFixture.h"
 #include "support/GameFixture.h"
 
@@ -93,6 +97,14 @@ const SteeringCase kSteering[] = {
     {"TiltBackwards30", Type::Gyro, 0, true, -30, 30.0f / 42.0f},
     {"Tilt190FoldsToMinus170", Type::Gyro, 0, true, 190, 1},
     {"TiltWithoutASensorFollowsTheButtons", Type::Gyro, 1, false, 30, 1},
+    {"TiltGivesWayToAHeldKey", Type::Gyro, -1, true, 40, -1},
+    // The keys and a pad's stick hold "Left" / "Right" in every control type.
+    {"WheelTypeKeysLeft", Type::SWheel, 1, false, 0, 1},
+    {"WheelTypeKeysRight", Type::SWheel, -1, true, 40, -1},
+    {"WheelTypeNothingHeldIsStraight", Type::SWheel, 0, true, 40, 0},
+    {"NoSteeringTypeKeysLeft", Type::None, 1, false, 0, 1},
+    {"NoSteeringTypeKeysRight", Type::None, -1, true, 40, -1},
+    {"NoSteeringTypeNothingHeldIsStraight", Type::None, 0, false, 0, 0},
 };
 
 void PrintTo(const SteeringCase& c, std::ostream* os) { *os << c.name; }
@@ -115,26 +127,45 @@ TEST_P(SteeringValue, FollowsTheControlType) {
 INSTANTIATE_TEST_SUITE_P(, SteeringValue, ::testing::ValuesIn(kSteering),
                          [](const auto& c) { return std::string(c.param.name); });
 
-TEST(SteeringValueTypes, TheWheelIsCentredWhenNotHeldAndNoneWritesNothing) {
-    testing_support::TestGame g;
-    SceneObject& o = g.scene().createObject("Wheel");
-    o.addComponent<engine::RectTransform>();
-    auto& wheel = o.addComponent<game::SteeringWheel>();
-    auto& input = g.scene().createObject("InputManager").addComponent<InputManager>();
+TEST(SteeringValueTypes, TheWheelTurnsWithTheKeysAndAFingerOnItWins) {
+    Ui ui;
+    SceneObject& rim = ui.rect(*ui.canvas, "SteeringWheel", {200, 500}, {240, 240});
+    rim.addComponent<engine::UiImage>();
+    SceneObject& picture = rim.createChild("Picture");
+    auto& wheel = rim.addComponent<game::SteeringWheel>();
+    wheel.wheel = &picture;
+    auto& input = ui.g.scene().createObject("InputManager").addComponent<InputManager>();
     input.steeringWheel = &wheel;
     InputManager::frontLights = true;
     GameSettings::setControlType(Type::SWheel);
     wheel.setAngle(45.0f);
-    g.frames(1);
+    ui.g.frames(1);
     EXPECT_FALSE(InputManager::frontLights) << "a driving scene starts with the lights off";
-    EXPECT_EQ(wheel.angZ, 0.0f);
+    EXPECT_EQ(wheel.angZ, 0.0f) << "a wheel nobody holds stands at its centre";
     EXPECT_EQ(InputManager::roll, 0.0f);
 
-    GameSettings::setControlType(Type::None);
-    InputManager::roll = 0.3f;
-    InputManager::left = 1.0f;
-    g.frames(1);
-    EXPECT_EQ(InputManager::roll, 0.3f);
+    InputManager::left = 1.0f;  // D held
+    ui.g.frames(1);
+    EXPECT_EQ(InputManager::roll, 1.0f);
+    EXPECT_EQ(wheel.angZ, wheel.maxAngle) << "the wheel shows the keys' steering";
+
+    // A finger dragging the wheel to the left above its centre wins over the key.
+    Input::pointerDown(0, {200, 420});
+    ui.g.frames(1);
+    Input::pointerMove(0, {140, 420});
+    ui.g.frames(2);
+    EXPECT_TRUE(wheel.wheeling());
+    EXPECT_LT(InputManager::roll, 1.0f);
+    const float dragged = InputManager::roll;
+    ui.g.frames(1);
+    EXPECT_EQ(InputManager::roll, dragged) << "the held key does not pull the dragged wheel";
+    Input::pointerUp(0, {140, 420});
+    ui.g.frames(1);
+    EXPECT_EQ(InputManager::roll, 1.0f) << "let go, the key steers again";
+    InputManager::left = 0.0f;
+    ui.g.frames(1);
+    EXPECT_EQ(InputManager::roll, 0.0f);
+    EXPECT_EQ(wheel.angZ, 0.0f);
 }
 
 // --- the steering wheel's drag ---
@@ -270,6 +301,91 @@ TEST(ClickableItem, APressWithoutAnObjectRegistersNothing) {
     EXPECT_FALSE(item->active());
     EXPECT_EQ(InputManager::registeredCount(), 0u);
 }
+
+// --- presses shorter than a frame ---
+
+// What a component's update saw of a control in each frame.
+class Seen : public engine::Component {
+public:
+    std::function<std::string()> look;
+    std::vector<std::string> frames;
+    void update() override { frames.push_back(look()); }
+};
+
+struct QuickControl {
+    const char* name;
+    // Builds the control on the canvas; returns what a reader sees of it.
+    std::function<std::function<std::string()>(Ui&)> build;
+    std::vector<Vec2> path;  // (px) down at the first point, moved through the rest, up at the last
+    std::vector<std::string> seen;
+};
+
+std::string yesNo(bool b) { return b ? "yes" : "no"; }
+
+const QuickControl kQuickControls[] = {
+    {"PauseButtonPressedOnce",
+     [](Ui& ui) {
+         ui.control("Pause", {60, 60}, {76, 76});
+         return std::function<std::string()>([] { return yesNo(InputManager::getSingleTouchBool("Pause")); });
+     },
+     {{60, 60}},
+     {"yes", "no", "no"}},
+    {"GasPedalHeldForAFrame",
+     [](Ui& ui) {
+         ui.control("Gas Pedal", {1150, 600}, {120, 160});
+         return std::function<std::string()>([] { return yesNo(InputManager::getTouchBool("Gas Pedal")); });
+     },
+     {{1150, 600}},
+     {"yes", "no", "no"}},
+    {"MenuButtonClicksInTheNextFrame",
+     [](Ui& ui) {
+         SceneObject& o = ui.rect(*ui.canvas, "Continue", {640, 360}, {300, 60});
+         o.addComponent<engine::UiImage>();
+         o.addComponent<engine::UiButton>().onClick.subscribe([] { InputManager::registerTouch("Continue"); });
+         return std::function<std::string()>([] { return yesNo(InputManager::getSingleTouchBool("Continue")); });
+     },
+     {{640, 360}},
+     {"no", "yes", "no"}},
+    {"SteeringWheelFlickTurnsForAFrame",
+     [](Ui& ui) {
+         SceneObject& rim = ui.rect(*ui.canvas, "SteeringWheel", {200, 500}, {240, 240});
+         rim.addComponent<engine::UiImage>();
+         auto& input = ui.g.scene().createObject("InputManager").addComponent<InputManager>();
+         input.steeringWheel = &rim.addComponent<game::SteeringWheel>();
+         GameSettings::setControlType(Type::SWheel);
+         return std::function<std::string()>([] { return yesNo(InputManager::roll > 0.0f); });
+     },
+     {{150, 420}, {190, 420}},
+     {"yes", "no", "no"}},
+};
+
+void PrintTo(const QuickControl& c, std::ostream* os) { *os << c.name; }
+
+class QuickPress : public ::testing::TestWithParam<std::tuple<QuickControl, double>> {};
+
+// A press and its release inside one frame, as a quick mouse click or a tap
+// delivers them, reach every kind of control, whatever the frame rate.
+TEST_P(QuickPress, IsSeenByTheGameForAFrame) {
+    const auto& [c, dt] = GetParam();
+    Ui ui;
+    const std::function<std::string()> look = c.build(ui);
+    ui.g.frames(1, dt);
+    auto& seen = ui.g.scene().createObject("Reader").addComponent<Seen>();
+    seen.look = look;
+    Input::pointerDown(0, c.path.front());
+    for (size_t i = 1; i < c.path.size(); ++i) Input::pointerMove(0, c.path[i]);
+    Input::pointerUp(0, c.path.back());
+    ui.g.frames(static_cast<int>(c.seen.size()), dt);
+    EXPECT_EQ(seen.frames, c.seen);
+    EXPECT_EQ(InputManager::registeredCount(), 0u) << "nothing stays held";
+}
+
+INSTANTIATE_TEST_SUITE_P(, QuickPress,
+                         ::testing::Combine(::testing::ValuesIn(kQuickControls), ::testing::Values(0.02, 0.1)),
+                         [](const auto& p) {
+                             return std::string(std::get<0>(p.param).name) +
+                                    (std::get<1>(p.param) > 0.05 ? "At10Fps" : "At50Fps");
+                         });
 
 // --- the keyboard ---
 
@@ -428,7 +544,7 @@ protected:
         switcher->myJoystick = walking;
         switcher->target = walker;
         d.placeCar();
-        engine::Time::setTimeScale(1.0f);
+        game::TimerUtil::release(game::TimeHolder::Countdown);  // as "GO!" does
         d.frames(1);
     }
     // The press, and the frame after it in which the car's controller sees the change.
@@ -526,14 +642,16 @@ TEST_F(Switcher, TheWalkerStepsOutOnFreeGroundBesideTheCarNeverInsideAnything) {
         ASSERT_TRUE(walker->activeSelf());
         const Vec3 at = walker->worldPosition();
         const Vec3 away = at - car;
-        EXPECT_GT(glm::dot(glm::normalize(away), c.side), 0.7f) << "stepped out at " << away.x << ", " << away.y << ", " << away.z;
+        EXPECT_GT(glm::dot(glm::normalize(away), c.side), 0.7f)
+            << "stepped out at " << away.x << ", " << away.y << ", " << away.z;
         // The walker's capsule (0.4 m round, 1.8 m high from its feet) overlaps no box, the car's body included.
         // Nor does it stand over the water.
         const Vec3 body = d.car()->object().localToWorld() * engine::Vec4(0, 0.9f, 0, 1) - engine::Vec4(car, 1.0f);
         std::vector<Block> solids = {{body, Vec3(4.2f, 0.9f, 1.8f)}};
         solids.insert(solids.end(), c.around.begin(), c.around.end());
         for (const Block& b : solids) {
-            const Vec3 outside = glm::abs(at + Vec3(0, 0.9f, 0) - (car + b.centre)) - b.size * 0.5f - Vec3(0.4f, 0.9f, 0.4f);
+            const Vec3 capsule = at + Vec3(0, 0.9f, 0);
+            const Vec3 outside = glm::abs(capsule - (car + b.centre)) - b.size * 0.5f - Vec3(0.4f, 0.9f, 0.4f);
             const float by = b.water ? std::max(outside.x, outside.z) : std::max({outside.x, outside.y, outside.z});
             EXPECT_GT(by, 0.0f) << "inside the box at " << b.centre.x << ", " << b.centre.z;
         }

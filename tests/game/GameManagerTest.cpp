@@ -496,26 +496,43 @@ TEST_F(GameManagerTest, CourseEventsWithoutARuleObjectAreDropped) {
 
 // --- TimerUtil ---
 
-TEST_F(GameManagerTest, PauseAndReleaseSwitchTheTimeScale) {
-    TimerUtil::pause();
+TEST_F(GameManagerTest, TimeRunsOnlyWhenNobodyHoldsIt) {
+    using game::TimeHolder;
+    TimerUtil::pause(TimeHolder::PauseMenu);
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
     const float frozen = engine::Time::time();
     g.frames(50);
     EXPECT_EQ(engine::Time::time(), frozen);
-    TimerUtil::pause();
+    TimerUtil::pause(TimeHolder::PauseMenu);  // holding twice is holding once
+    TimerUtil::pause(TimeHolder::Advert);
+    TimerUtil::release(TimeHolder::Advert);  // the advert closing leaves the pause menu's hold
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
-    TimerUtil::release();
+    EXPECT_TRUE(TimerUtil::isHeld(TimeHolder::PauseMenu));
+    EXPECT_FALSE(TimerUtil::isHeldBesides(TimeHolder::PauseMenu));
+    TimerUtil::release(TimeHolder::Countdown);  // not holding: changes nothing
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    TimerUtil::release(TimeHolder::PauseMenu);
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     g.frames(50);
     EXPECT_GT(engine::Time::time(), frozen);
 
     engine::Time::setTimeScale(0.5f);
-    TimerUtil::release();
+    TimerUtil::release(TimeHolder::PauseMenu);
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
-    TimerUtil::stopTime();
-    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
     GameScript::stopTime();
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    EXPECT_TRUE(TimerUtil::isHeld(TimeHolder::RunEnded));
+
+    // A new scene lets go of every hold but an advert's, which stays up across it.
+    for (TimeHolder h : {TimeHolder::PauseMenu, TimeHolder::JobPanel, TimeHolder::Countdown, TimeHolder::GateTransfer,
+                         TimeHolder::Advert})
+        TimerUtil::pause(h);
+    TimerUtil::releaseSceneHolds();
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    EXPECT_TRUE(TimerUtil::isHeld(TimeHolder::Advert));
+    EXPECT_FALSE(TimerUtil::isHeldBesides(TimeHolder::Advert));
+    TimerUtil::release(TimeHolder::Advert);
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
 }
 
 TEST_F(GameManagerTest, TimerRunsInScaledGameTime) {
@@ -528,10 +545,10 @@ TEST_F(GameManagerTest, TimerRunsInScaledGameTime) {
     g.frames(400);  // 8 s
     EXPECT_FALSE(timer.isTimeFinished());
     // Paused time does not count.
-    TimerUtil::pause();
+    TimerUtil::pause(game::TimeHolder::PauseMenu);
     g.frames(400);
     EXPECT_FALSE(timer.isTimeFinished());
-    TimerUtil::release();
+    TimerUtil::release(game::TimeHolder::PauseMenu);
     g.frames(150);  // 11 s in all
     EXPECT_TRUE(timer.isTimeFinished());
     EXPECT_EQ(timer.timerStopTime, 0.0f);

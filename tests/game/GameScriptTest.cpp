@@ -158,7 +158,7 @@ class Buttons : public ::testing::Test {
 protected:
     Buttons() {
         d.placeCar();
-        engine::Time::setTimeScale(1.0f);
+        game::TimerUtil::release(game::TimeHolder::Countdown);  // as "GO!" does
         d.frames(1);
     }
     DrivingScene d;
@@ -213,10 +213,10 @@ TEST_F(Buttons, HornCameraAndLights) {
 TEST_F(Buttons, PausedTimeSilencesTheEngine) {
     d.frames(1);
     EXPECT_TRUE(d.gs->currentVehicleAudio->enabled());
-    game::TimerUtil::pause();
+    game::TimerUtil::pause(game::TimeHolder::PauseMenu);
     d.frames(1);
     EXPECT_FALSE(d.gs->currentVehicleAudio->enabled());
-    game::TimerUtil::release();
+    game::TimerUtil::release(game::TimeHolder::PauseMenu);
     d.frames(1);
     EXPECT_TRUE(d.gs->currentVehicleAudio->enabled());
 }

@@ -76,7 +76,7 @@ protected:
                                                                                           : "deathSound");
         }
         d.placeCar();
-        engine::Time::setTimeScale(1.0f);
+        game::TimerUtil::release(game::TimeHolder::Countdown);  // as "GO!" does
         d.frames(1);
     }
     GameMenuManager& hud() { return *d.hud; }

@@ -90,8 +90,7 @@ struct Stage {
             const Vec2 s = view->worldToScreenPoint(Vec3(toWorld * Vec4(local, 1.0f)), &inFront);
             EXPECT_TRUE(inFront && s.x > 0.0f && s.x < 1280.0f && s.y > 0.0f && s.y < 720.0f)
                 << what << ": the car's " << part << " at screen " << s.x << ", " << s.y
-                << (inFront ? "" : " behind the camera") << " boom " << cam->boomLength() << " of " << cam->fullBoomLength()
-                << " car at " << toWorld[3].x << ", " << toWorld[3].z;
+                << (inFront ? "" : " behind the camera");
         };
         onScreen({0.0f, 0.9f, 0.0f}, "middle");
         onScreen({0.0f, 1.35f, 0.0f}, "roof");
@@ -103,13 +102,14 @@ struct Stage {
         const Vec3 middle = Vec3(toWorld * Vec4(0.0f, 0.9f, 0.0f, 1.0f));
         RaycastHit hit;
         EXPECT_FALSE(ps.physics().raycastPast(car.body, c, middle - c, hit, glm::length(middle - c)))
-            << what << ": the view of the car is blocked at " << hit.point.x << ", " << hit.point.y << ", " << hit.point.z;
+            << what << ": the view of the car is blocked at " << hit.point.x << ", " << hit.point.y << ", "
+            << hit.point.z;
         const Vec3 inWall = glm::abs(c - wall->object().worldPosition()) - wall->size * 0.5f;
         const float outside = std::max({inWall.x, inWall.y, inWall.z});
         EXPECT_GT(outside, view->nearClip) << what << ": the camera " << outside << " m outside the wall at " << c.x
                                            << ", " << c.y << ", " << c.z;
-        EXPECT_GT(c.y - terrain->sampleHeight(c.x, c.z), view->nearClip) << what << ": at " << c.x << ", " << c.y << ", "
-                                                                         << c.z;
+        EXPECT_GT(c.y - terrain->sampleHeight(c.x, c.z), view->nearClip)
+            << what << ": at " << c.x << ", " << c.y << ", " << c.z;
     }
 
     // (m) the camera's distance behind the car along the car's heading (positive: behind).
@@ -195,7 +195,8 @@ TEST(ChaseCamera, ComesInFrontOfAWallOrAHillAndEasesBackOut) {
     };
     // Backed up to the wall (facing west, the camera's place behind the wall),
     // and at the foot of the hill facing away from it.
-    for (const Case& c : {Case{"the wall", {kWallX - 2.6f, 0.6f, 0.0f}, -90.0f}, Case{"the hill", {0.0f, 0.6f, 30.5f}, 180.0f}}) {
+    const Case cases[] = {{"the wall", {kWallX - 2.6f, 0.6f, 0.0f}, -90.0f}, {"the hill", {0.0f, 0.6f, 30.5f}, 180.0f}};
+    for (const Case& c : cases) {
         for (const Mode mode : {Mode::Chase, Mode::FarChase}) {
             SCOPED_TRACE(std::string(c.what) + (mode == Mode::Chase ? ", chase" : ", far chase"));
             Stage s(c.at, c.yaw, mode);

@@ -59,3 +59,36 @@ TEST(LogTags, AFileGetsPlainLinesAndTheTraceKeepsTheTags) {
     EXPECT_EQ(lines[1]["text"], "no <b>wheel</b>");
     EXPECT_EQ(lines[1]["level"], "error");
 }
+
+TEST(LogLevels, VerboseLinesAndRepeatsOfOnceLinesShowOnlyWhenVerbose) {
+    auto written = [](bool verbose) {
+        std::FILE* out = std::tmpfile();
+        engine::Log::setOutput(out);
+        engine::Log::setVerbose(verbose);
+        engine::Log::resetOnce();
+        engine::Log::verbose("water");
+        for (int i = 0; i < 3; ++i) engine::Log::once(engine::LogLevel::Warning, "no hint");
+        engine::Log::once(engine::LogLevel::Info, "ads: placeholder");
+        engine::Log::setVerbose(false);
+        engine::Log::setOutput(stderr);
+        std::rewind(out);
+        char buffer[256] = {};
+        const size_t n = std::fread(buffer, 1, sizeof buffer - 1, out);
+        std::fclose(out);
+        return std::string(buffer, n);
+    };
+    EXPECT_EQ(written(false), "warning: no hint\nads: placeholder\n");
+    EXPECT_EQ(written(true), "water\nwarning: no hint\nno hint\nno hint\nads: placeholder\n");
+
+    // The trace keeps every line, the quiet ones marked verbose.
+    engine::TraceRecorder rec;
+    engine::Log::resetOnce();
+    engine::Log::once(engine::LogLevel::Warning, "no hint");
+    engine::Log::once(engine::LogLevel::Warning, "no hint");
+    engine::Log::verbose("water");
+    const auto lines = rec.ofType("log");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0]["level"], "warning");
+    EXPECT_EQ(lines[1]["level"], "verbose");
+    EXPECT_EQ(lines[2]["level"], "verbose");
+}

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -241,7 +243,8 @@ TEST(UiEvents, ButtonClicksOnPressAndReleaseOverIt) {
         }
         engine::Input::pointerMove(0, c.path.back());
         engine::Input::pointerUp(0, c.path.back());
-        e.frames(1);
+        // A release in the frame of its press comes a frame later (see UiQuickPress).
+        e.frames(c.sameFrame ? 2 : 1);
         EXPECT_EQ(static_cast<int>(clicks.size()), c.clicks);
         EXPECT_FALSE(button.pressed());
     }
@@ -401,3 +404,127 @@ TEST(UiCancel, ACancelledPressReleasesWithoutClicking) {
     EXPECT_EQ(clicks, 0);
     EXPECT_FALSE(engine::Input::primaryHeld());
 }
+
+// A press and its release delivered inside one frame (a quick click, a tap):
+// the press is seen for a whole frame and the release in the next, for every
+// kind of control, with other pointers' events left in their frame.
+namespace {
+
+struct PointerStep {
+    engine::PointerEvent::Kind kind;
+    int pointer;
+    Vec2 at;
+};
+using K = engine::PointerEvent::Kind;
+
+void deliver(const std::vector<PointerStep>& steps) {
+    for (const PointerStep& s : steps) {
+        switch (s.kind) {
+            case K::Down: engine::Input::pointerDown(s.pointer, s.at); break;
+            case K::Move: engine::Input::pointerMove(s.pointer, s.at); break;
+            case K::Up: engine::Input::pointerUp(s.pointer, s.at); break;
+            case K::Cancel: engine::Input::cancelPointers(); break;
+        }
+    }
+}
+
+std::string joined(const std::vector<std::string>& log) {
+    std::string out;
+    for (const std::string& l : log) out += (out.empty() ? "" : ", ") + l;
+    return out;
+}
+
+struct QuickCase {
+    const char* name;
+    // Builds the control(s) on the canvas; returns what they show now.
+    std::function<std::function<std::string()>(engine::SceneObject& canvas)> build;
+    std::vector<PointerStep> earlier;  // delivered a frame before
+    std::vector<PointerStep> oneFrame;  // all delivered before the same frame
+    std::vector<std::string> shown;     // after each following frame
+};
+
+// Two knobs noting their events, side by side.
+std::function<std::string()> knobs(engine::SceneObject& canvas) {
+    auto& a = makeImage(canvas, "A", 100, 100, 100, 100).addComponent<Knob>();
+    auto& b = makeImage(canvas, "B", 300, 100, 100, 100).addComponent<Knob>();
+    return [&a, &b] {
+        std::string out = "A[" + joined(a.log) + "] B[" + joined(b.log) + "]";
+        a.log.clear();
+        b.log.clear();
+        return out;
+    };
+}
+
+const QuickCase kQuick[] = {
+    {"ButtonIsHeldAFrameThenClicks",
+     [](engine::SceneObject& canvas) {
+         auto clicks = std::make_shared<int>(0);
+         auto& o = makeImage(canvas, "Play", 100, 100, 100, 100);
+         auto& b = o.addComponent<engine::UiButton>();
+         b.onClick.subscribe([clicks] { ++*clicks; });
+         return std::function<std::string()>(
+             [&b, clicks] { return std::string(b.pressed() ? "held" : "up") + " " + std::to_string(*clicks); });
+     },
+     {},
+     {{K::Down, 0, {150, 150}}, {K::Up, 0, {150, 150}}},
+     {"held 0", "up 1", "up 1"}},
+    {"SliderTakesTheValueWhereItWasPressed",
+     [](engine::SceneObject& canvas) {
+         auto& s = makeImage(canvas, "Volume", 100, 300, 200, 20).addComponent<engine::UiSlider>();
+         return std::function<std::string()>([&s] { return std::to_string(s.value()); });
+     },
+     {},
+     {{K::Down, 0, {150, 310}}, {K::Up, 0, {150, 310}}},
+     {"0.250000", "0.250000"}},
+    {"QuickDragBeginsInItsFrameAndEndsInTheNext",
+     knobs,
+     {},
+     {{K::Down, 0, {115, 150}}, {K::Move, 0, {130, 150}}, {K::Move, 0, {400, 150}}, {K::Up, 0, {400, 150}}},
+     {"A[down, begin 130, drag 130 by 15, drag 400 by 270] B[]", "A[up, end 400] B[]", "A[] B[]"}},
+    {"TwoClicksInOneFrameArePressesInTwoFrames",
+     knobs,
+     {},
+     {{K::Down, 0, {150, 150}}, {K::Up, 0, {150, 150}}, {K::Down, 0, {350, 150}}, {K::Up, 0, {350, 150}}},
+     {"A[down] B[]", "A[up, click] B[down]", "A[] B[up, click]", "A[] B[]"}},
+    {"AnotherFingersReleaseStaysInItsFrame",
+     knobs,
+     {{K::Down, 1, {150, 150}}},
+     {{K::Down, 2, {350, 150}}, {K::Up, 2, {350, 150}}, {K::Up, 1, {150, 150}}},
+     {"A[up, click] B[down]", "A[] B[up, click]"}},
+    {"ACancelledQuickPressStillLastsAFrame",
+     knobs,
+     {},
+     {{K::Down, 0, {150, 150}}, {K::Cancel, 0, {}}},
+     {"A[down] B[]", "A[up] B[]"}},
+};
+
+void PrintTo(const QuickCase& c, std::ostream* os) { *os << c.name; }
+
+class UiQuickPress : public ::testing::TestWithParam<std::tuple<QuickCase, double>> {};
+
+TEST_P(UiQuickPress, LastsAFrameAndReleasesInTheNext) {
+    const auto& [c, dt] = GetParam();
+    testing_support::TestEngine e;
+    engine::EventSystem events(e.get());
+    auto& canvas = makeCanvas(e.scene(), "Canvas");
+    const std::function<std::string()> shown = c.build(canvas);
+    e.frames(1, dt);
+    if (!c.earlier.empty()) {
+        deliver(c.earlier);
+        e.frames(1, dt);
+        shown();  // what the earlier steps did is not this case's subject
+    }
+    deliver(c.oneFrame);
+    for (size_t i = 0; i < c.shown.size(); ++i) {
+        e.frames(1, dt);
+        EXPECT_EQ(shown(), c.shown[i]) << "after frame " << i + 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, UiQuickPress, ::testing::Combine(::testing::ValuesIn(kQuick), ::testing::Values(0.02, 0.1)),
+                         [](const auto& p) {
+                             return std::string(std::get<0>(p.param).name) +
+                                    (std::get<1>(p.param) > 0.05 ? "At10Fps" : "At50Fps");
+                         });
+
+}  // namespace

@@ -28,7 +28,8 @@ const Color kCrown = Color::rgba8(40, 200, 60);
 void addPalm(engine::Mesh& m, Vec3 base, float height) {
     for (int i = 0; i < 3; ++i) {
         const float y = height * (0.15f + 0.3f * static_cast<float>(i));
-        render_test::addBox(m, base + Vec3(0.1f * static_cast<float>(i), y, 0.0f), {0.35f, height * 0.15f, 0.35f}, kTrunk);
+        const Vec3 piece = base + Vec3(0.1f * static_cast<float>(i), y, 0.0f);
+        render_test::addBox(m, piece, {0.35f, height * 0.15f, 0.35f}, kTrunk);
     }
     const Vec3 top = base + Vec3(0.3f, height, 0.0f);
     for (int i = 0; i < 6; ++i) {
@@ -51,7 +52,8 @@ engine::MeshRef grove(float from) {
     for (int j = 0; j < 16; ++j) {
         for (int i = 0; i < 16; ++i) {
             const float x = (static_cast<float>(i) - 7.5f) * 14.0f + static_cast<float>(j % 2) * 7.0f;
-            addPalm(*m, {x, 0.0f, from + static_cast<float>(j) * 14.0f}, 9.0f + static_cast<float>((i * 7 + j * 3) % 4));
+            const float height = 9.0f + static_cast<float>((i * 7 + j * 3) % 4);  // (m)
+            addPalm(*m, {x, 0.0f, from + static_cast<float>(j) * 14.0f}, height);
         }
     }
     return m;
@@ -97,8 +99,10 @@ TEST_F(DistantParts, APalmsTrunkIsDrawnUnderItsCrownNearAndFar) {
     cam.addComponent<engine::Camera>().farClip = 2000.0f;
     auto& trees = eng.scene().createObject("Trees");
     // Unlit: a pixel is the vertex colour, whatever the light.
-    render_test::addRenderer(trees, grove(0.0f), engine::makeMaterial("Foliage", {1, 1, 1, 1}, engine::Material::Shading::Unlit));
-    ASSERT_GE(trees.getComponent<engine::MeshRenderer>()->mesh->triangleCount(), 8192u) << "large enough to be cut into chunks";
+    const engine::MeshRef palms = grove(0.0f);
+    render_test::addRenderer(trees, palms,
+                             engine::makeMaterial("Foliage", {1, 1, 1, 1}, engine::Material::Shading::Unlit));
+    ASSERT_GE(palms->triangleCount(), 8192u) << "large enough to be cut into chunks";
 
     // The same grove from 30 m, 120 m and 300 m in front of its first row.
     struct Case {
@@ -127,7 +131,8 @@ TEST_F(DistantParts, AGroundFarAwayIsStillDrawnSimpler) {
     cam.addComponent<engine::Camera>().farClip = 2000.0f;
     auto& ground = eng.scene().createObject("Ground");
     const engine::MeshRef mesh = render_test::groundMesh(128, 256.0f);
-    render_test::addRenderer(ground, mesh, engine::makeMaterial("Ground", {1, 1, 1, 1}, engine::Material::Shading::Terrain));
+    render_test::addRenderer(ground, mesh,
+                             engine::makeMaterial("Ground", {1, 1, 1, 1}, engine::Material::Shading::Terrain));
     auto trianglesFrom = [&](float distance) {
         cam.setLocalPosition({0.0f, 30.0f, -128.0f - distance});
         cam.setLocalRotation(engine::eulerDegrees(8.0f, 0.0f, 0.0f));

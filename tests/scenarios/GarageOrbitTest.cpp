@@ -75,10 +75,12 @@ protected:
     }
 
     bool atRest() {
-        return g.framesUntil(
-            [] { return game::CarView::instance && game::CarView::instance->dragEnabled() && game::CarSelect::instance &&
-                        game::CarSelect::instance->path.empty(); },
-            600);
+        const auto resting = [] {
+            const game::CarView* view = game::CarView::instance;
+            const game::CarSelect* carousel = game::CarSelect::instance;
+            return view && view->dragEnabled() && carousel && carousel->path.empty();
+        };
+        return g.framesUntil(resting, 600);
     }
 
     // The camera is out of every car but `own` (by more than the near plane

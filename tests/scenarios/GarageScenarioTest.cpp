@@ -189,17 +189,18 @@ TEST_F(GarageScenario, StartGameDrivesTheChosenCarInTheChosenWorldAndTheGarageBu
         "at 5.5 " + tap + "\n" +
         "at 6.0 press RightScene\n"
         "at 6.3 press StartGame\n"
-        "at 10.0 find Player\n"
-        "at 10.5 press Pause\n"
-        "at 11.0 press BackToGarage\n"
-        "at 14.0 dump ui\n"
-        "at 14.2 " + tap + "\n" +
-        "at 14.5 press StartGame\n"
-        "at 18.0 find Player\n"
-        "at 18.5 press Pause\n"
-        "at 19.0 press BackToGarage\n"
-        "at 22.0 dump ui\n",
-        22.5);
+        // Each start shows the advert card for 3 s first; the countdown follows it.
+        "at 12.5 find Player\n"
+        "at 13.0 press Pause\n"
+        "at 13.5 press BackToGarage\n"
+        "at 16.5 dump ui\n"
+        "at 16.7 " + tap + "\n" +
+        "at 17.0 press StartGame\n"
+        "at 23.0 find Player\n"
+        "at 23.5 press Pause\n"
+        "at 24.0 press BackToGarage\n"
+        "at 27.0 dump ui\n",
+        27.5);
     EXPECT_EQ(loads(trace),
               (std::vector<std::string>{"intro", "garage", "game", "desert", "garage", "game", "desert", "garage"}));
     const std::vector<nlohmann::json> found = eventsOf(trace, "found");
@@ -223,7 +224,7 @@ TEST_F(GarageScenario, StartGameDrivesTheChosenCarInTheChosenWorldAndTheGarageBu
         if (e["action"] == "show") shown.push_back(e["t"].get<double>());
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_NEAR(shown[0], 6.3, 0.05);
-    EXPECT_NEAR(shown[1], 14.5, 0.05);
+    EXPECT_NEAR(shown[1], 17.0, 0.05);
     // Back in the garage, on its main page with the car's name.
     const std::vector<nlohmann::json> dumps = eventsOf(trace, "ui");
     ASSERT_EQ(dumps.size(), 2u);
@@ -241,15 +242,15 @@ TEST_F(GarageScenario, TheDrivenCarCarriesTheWheelsStoredForItInTheGarage) {
     // The same loop with and without a larger wheel stored for the car: it
     // stands higher by the difference of the radii.
     const std::string script = std::string("at 3.0 ") + kTapCarBody + "\n" +
-                               "at 3.5 press StartGame\n"
-                               "at 7.5 probe\n"
-                               "at 7.5 find Player\n";
+                               "at 3.5 press StartGame\n"  // the advert card, then the countdown
+                               "at 10.0 probe\n"
+                               "at 10.0 find Player\n";
     double height[2] = {0.0, 0.0};
     for (int tuned = 0; tuned < 2; ++tuned) {
         const std::string data = tuned ? "tuned" : "plain";
         pastTheFirstRace(data);
         if (tuned) setPref("Mustangwheel_radius", "float", "0.6", data);
-        const Trace trace = play(script, 8, {}, data);
+        const Trace trace = play(script, 10.5, {}, data);
         const std::vector<nlohmann::json> found = eventsOf(trace, "found");
         ASSERT_EQ(found.size(), 1u);
         ASSERT_EQ(found[0]["items"].size(), 1u);

@@ -1,8 +1,8 @@
 // Scripted runs of the settings and the quality mode: the garage's settings
 // page changes the steering and the speed unit, reports each change and
 // stores it for the next start; the quality panel's buttons set the render
-// width; after ten seconds in the garage the quality mode follows the frame
-// rate's band; the pause menu's settings panel changes the steering and the
+// width and the mode, kept for the next start; after ten seconds in the garage
+// the automatic quality mode steps towards the frame rate's band; the pause menu's settings panel changes the steering and the
 // speedometer's unit during a drive.
 //
 // Every garage run starts past the first race, so the intro goes to the
@@ -78,17 +78,35 @@ TEST_F(SettingsScenario, TheGaragePageChangesSteeringAndUnitsReportsThemAndStore
     EXPECT_TRUE(shownAt(later[0], card + "MphOption/Chosen/Label"));
 }
 
-TEST_F(SettingsScenario, TheQualityPanelsButtonsSetTheRenderWidth) {
+TEST_F(SettingsScenario, TheQualityPanelsButtonsSetTheRenderWidthAndTheModeAndBothAreKept) {
     pastTheFirstRace();
     const Trace trace = play(
         "at 3.0 click QualityButton\n"
         "at 3.5 click quality_1200\n"
-        "at 4.0 click quality_1920\n",
-        4.5);
-    // 1280 x 720: the height keeps the screen's shape.
+        "at 4.0 click quality_1920\n"
+        "at 4.5 click quality_low\n",
+        14.5);
+    // The window's own size first; 1280 x 720: the height keeps the screen's shape.
     EXPECT_EQ(textsOf(trace, "QualityCard/ResolutionText"),
-              (std::vector<std::string>{"800 x 450", "1200 x 675", "1920 x 1080"}));
+              (std::vector<std::string>{"WINDOW 1280 x 720", "1200 x 675", "1920 x 1080"}));
     EXPECT_EQ(textsOf(trace, "QualityCard/ViewDistanceValue"), std::vector<std::string>{"120"});
+    EXPECT_EQ(textsOf(trace, "QualityCard/ModeText"), (std::vector<std::string>{"AUTO: HIGH", "LOW"}));
+    // At 50 frames a second the automatic choice would have tried SUPER: the player's LOW holds.
+    EXPECT_EQ(analytics(trace, "FPS "), std::vector<std::string>{"FPS 40+"});
+    nlohmann::json stored = dumpPrefs(path("data"));
+    EXPECT_EQ(stored["QualityManager_qualitymode"]["value"], "LOW");
+    EXPECT_EQ(stored["QualityManager_choice"]["value"], "LOW");
+    EXPECT_EQ(stored["QualitySettingsRuntimeChange_width"]["value"], 1920);
+
+    // The next start opens on both, and AUTO hands the mode back to the frame rate.
+    const Trace again = play(
+        "at 3.0 click QualityButton\n"
+        "at 3.5 click quality_auto\n",
+        4.0);
+    EXPECT_EQ(analytics(again, "quality "), std::vector<std::string>{"quality LOW"});
+    EXPECT_EQ(textsOf(again, "QualityCard/ResolutionText"), std::vector<std::string>{"1920 x 1080"});
+    EXPECT_EQ(textsOf(again, "QualityCard/ModeText"), (std::vector<std::string>{"LOW", "AUTO: LOW"}));
+    EXPECT_EQ(dumpPrefs(path("data"))["QualityManager_choice"]["value"], "AUTO");
 }
 
 struct Band {
@@ -101,18 +119,20 @@ void PrintTo(const Band& b, std::ostream* os) { *os << b.name; }
 
 class QualityFollowsTheFrameRate : public SettingsScenario, public ::testing::WithParamInterface<Band> {};
 
-TEST_P(QualityFollowsTheFrameRate, AfterTenSecondsInTheGarage) {
+TEST_P(QualityFollowsTheFrameRate, AStepAfterTenSecondsInTheGarageAndAnotherAfterSixMore) {
     pastTheFirstRace();
-    const Trace trace = play("", 13.5, {"--dt", GetParam().dt});
+    const Trace trace = play("", 19.5, {"--dt", GetParam().dt});
     EXPECT_EQ(analytics(trace, "quality "), std::vector<std::string>{"quality HIGH"}) << "the stored mode at start";
-    EXPECT_EQ(analytics(trace, "FPS "), std::vector<std::string>{GetParam().event});
-    EXPECT_EQ(dumpPrefs(path("data"))["QualityManager_qualitymode"]["value"], GetParam().mode);
-    // Reported after ten seconds of the garage, not before.
+    // Measured after ten seconds of the garage, not before, and again after a change.
+    EXPECT_EQ(analytics(trace, "FPS "), (std::vector<std::string>{GetParam().event, GetParam().event}));
     const double at = timeOf(trace, "analytics", "name", GetParam().event);
     EXPECT_GT(at, 11.9);
     EXPECT_LT(at, 12.5);
+    EXPECT_EQ(dumpPrefs(path("data"))["QualityManager_qualitymode"]["value"], GetParam().mode);
 }
 
+// From the default HIGH: 50 a second holds SUPER; 28 falls short of HIGH's 30 and
+// holds NORMAL; 20 falls short of HIGH and then of NORMAL, one step at a time.
 INSTANTIATE_TEST_SUITE_P(, QualityFollowsTheFrameRate,
                          ::testing::Values(Band{"At50Fps", "0.02", "FPS 40+", "SUPER"},
                                            Band{"At28Fps", "0.035", "FPS 25-30", "NORMAL"},

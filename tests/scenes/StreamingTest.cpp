@@ -87,7 +87,7 @@ struct Drive {
     // (as the countdown would let it) and the car is tagged as the player's.
     void untilPlaced() {
         ASSERT_TRUE(d->g.framesUntil([&] { return d->gs->vehiclePlaced(); }, 200));
-        game::TimerUtil::release();
+        game::TimerUtil::release(game::TimeHolder::Countdown);
         car().setTag("Player");
         d->frames(2);
     }

@@ -10,6 +10,8 @@
 #include "content/audio/EngineSound.h"
 #include "content/audio/SoundClips.h"
 #include "content/audio/Synth.h"
+#include "game/services/AudioRandomPlay.h"
+#include "game/services/SoundEffects.h"
 #include "platform/machine/Machine.h"
 #include "platform/prefs/MemoryPrefsStore.h"
 #include "platform/scene/Engine.h"
@@ -110,10 +112,11 @@ public:
     std::vector<Voice> voices;
 };
 
-// An engine with an active scene and a recording device.
+// An engine with an active scene and a recording device, the settings' sound volume at full.
 struct SoundScene {
     SoundScene() {
         engine::Time::reset();
+        prefs.setFloat("game_sound", 1.0f);
         engine::SceneRegistry::add("engine-sound-test", [](engine::Scene&) {});
         eng.scenes().loadSceneNow("engine-sound-test");
     }
@@ -182,6 +185,45 @@ TEST(EngineSound, FollowsTheCarsVehicleAudioAndSoundsItsHorn) {
     t.eng.frame(0.02);
     t.eng.frame(0.02);
     EXPECT_TRUE(t.device.voices[1].stopped) << "released with the button";
+}
+
+TEST(SoundVolume, TheSettingsVolumeIsTheEffectsTheEngineAndTheAmbientSoundsAlike) {
+    struct Case {
+        float stored;
+        float volume;  // what the sounds play at, as a share of their own loudness
+    };
+    const Case cases[] = {{0.5f, 0.5f}, {0.0f, 0.0f}, {1.0f, 1.0f}, {7.0f, 1.0f}, {-1.0f, 0.0f}, {NAN, 0.3f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        SoundScene t;
+        t.prefs.setFloat("game_sound", c.stored);
+        engine::SceneObject& fxObject = t.scene().createObject("SoundEffects");
+        auto& fx = fxObject.addComponent<game::SoundEffects>();
+        fx.buttonClick2 = content::soundClip("buttonClick2");
+        engine::SceneObject& ambient = t.scene().createObject("AmbientSound");
+        ambient.addComponent<engine::AudioSource>();
+        ambient.addComponent<game::AudioRandomPlay>()._audioClip = {content::soundClip("ambient")};
+        engine::SceneObject& car = t.scene().createObject("Car");
+        auto& sound = car.addComponent<content::EngineSound>();
+        sound.source = [](float& r, float& th) {
+            r = 800.0f;
+            th = 0.0f;
+        };
+        t.eng.frame(0.02);
+        game::SoundEffects::play(&game::SoundEffects::buttonClick2);
+
+        auto voice = [&](const std::string& clip) -> const RecordingDevice::Voice* {
+            for (const RecordingDevice::Voice& v : t.device.voices)
+                if (v.clip == clip) return &v;
+            return nullptr;
+        };
+        ASSERT_NE(voice("buttonClick2"), nullptr);
+        ASSERT_NE(voice("ambient"), nullptr);
+        ASSERT_NE(voice("engine"), nullptr);
+        EXPECT_NEAR(voice("buttonClick2")->volume, c.volume, 1e-4f);
+        EXPECT_NEAR(voice("ambient")->volume, c.volume, 1e-4f);
+        EXPECT_NEAR(voice("engine")->volume, sound.volume() * c.volume, 1e-4f);
+    }
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ protected:
     static std::vector<std::string> warnings(const engine::TraceRecorder& rec) {
         std::vector<std::string> out;
         for (const auto& e : rec.ofType("log"))
-            if (e.contains("level")) out.push_back(e["text"].get<std::string>());
+            if (e.contains("level") && e["level"] != "verbose") out.push_back(e["text"].get<std::string>());
         return out;
     }
 

@@ -40,7 +40,7 @@ protected:
     }
     static bool quiet(const engine::TraceRecorder& rec) {
         for (const auto& e : rec.ofType("log"))
-            if (e.contains("level")) return false;
+            if (e.contains("level") && e["level"] != "verbose") return false;
         return true;
     }
     // A fingerprint of a mesh's shape, to tell designs apart.

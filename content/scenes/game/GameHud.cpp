@@ -9,6 +9,8 @@
 //   DeathPanel    the failure reason with restart and garage
 //   LoadingPanel  the full-screen cover, with the way back to the garage
 //                 offered when the world does not come up
+// The pause menu is drawn last of all (GameScene.cpp), over the death panel
+// and the loading cover.
 #include "content/scenes/game/GameSceneParts.h"
 #include "content/ui/UiBuilder.h"
 #include "game/hud/DeathPopupScript.h"

@@ -5,20 +5,23 @@
 //   SettingsPage / SettingsCard
 //     STEERING      BUTTONS | WHEEL | TILT (tilt is chosen while driving)
 //     SPEED UNITS   KM/H | MPH
-//     SOUND         the game sound's volume ("game_sound")
+//     SOUND         the game sound's volume ("game_sound") and the mute switch
 //   Each option is a button with a chosen and an unchosen look, switched in
 //   pairs by the page's MainSettingsChanger; a frame behind the options
 //   slides onto the stored one, and a line under them says what was set.
 //
 //   QualityPanel / QualityCard
-//     RENDER RESOLUTION   800 | 1000 | 1200 | 1920 wide, with the size asked for
+//     QUALITY MODE        AUTO | LOW | NORMAL | HIGH | SUPER, with the mode in force
+//     RENDER RESOLUTION   WINDOW | 800 | 1000 | 1200 | 1920 wide, with the size asked for
 //     VIEW DISTANCE       the garage camera's far clip
 //     GRASS / TREES       the terrain's detail and tree distances
 //     SHOW FPS            the frame-rate box at the bottom of the screen
 //
 // The frame rate is sampled while the garage runs; after ten seconds of it
-// the quality mode follows the frame rate's band.
+// the automatic quality mode takes a step towards the frame rate's band.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "content/scenes/garage/GarageBuild.h"
 #include "content/scenes/garage/GarageSceneParts.h"
@@ -28,6 +31,7 @@
 #include "game/quality/FrameRateCheck.h"
 #include "game/quality/PerformanceUtilScript.h"
 #include "game/quality/QualitySettingsRuntimeChange.h"
+#include "game/services/MuteUnmuteWidget.h"
 #include "game/settings/MainSettingsChanger.h"
 #include "game/settings/OptionSelectorScript.h"
 #include "game/settings/SettingsPanelScript.h"
@@ -159,16 +163,25 @@ void buildSettingsPages(engine::Scene&, GarageSceneParts& parts) {
     makeSwitchPair(card, "SpeedUnit", kmh, mph, changer.activeSpeedUnitSelector, changer.inactiveSpeedUnitSelector);
 
     // --- sound ---
-    // The volume is stored for the driving scene's sound; the garage has no
-    // sound of its own that follows it.
+    // The volume is the game's: the clicks here, and the engine and the
+    // ambient sound of the drive. Beside it the mute switch, the same one as
+    // in the pause menu (the stored mute holds from the first frame of every scene).
     makeHeading(card, "SoundHeading", "SOUND", 352);
     SceneObject& soundRow = makePanel(card, "SoundRow", anchor::Top, {0, 412}, {660, 56});
-    engine::UiSlider& slider = makeSlider(soundRow, "SoundSlider", anchor::Center, {-40, 0}, {520, 48}, 0.0f, 1.0f,
+    engine::UiSlider& slider = makeSlider(soundRow, "SoundSlider", anchor::Center, {-110, 0}, {380, 48}, 0.0f, 1.0f,
                                           game::SettingsPanelScript::kDefaultSound);
     makeText(soundRow, "Quiet", "0", anchor::Left, {0, 0}, {30, 30}, 20, kMuted);
-    makeText(soundRow, "Loud", "MAX", anchor::Right, {-40, 0}, {70, 30}, 20, kMuted);
+    makeText(soundRow, "Loud", "MAX", anchor::Center, {125, 0}, {70, 30}, 20, kMuted);
     auto& sound = soundRow.addComponent<game::SettingsPanelScript>();
     sound.soundSlider = &slider;
+    SceneObject& mute = makePanel(soundRow, "MuteUnmuteWidget", anchor::Center, {252, 0}, {150, 50}, &kClear);
+    SceneObject& muteButton = makeControl(mute, game::MuteUnmuteWidget::kMuteButton, anchor::Center, {0, 0},
+                                          {150, 50}, "SOUND ON", 20);
+    SceneObject& unmuteButton = makeControl(mute, game::MuteUnmuteWidget::kUnmuteButton, anchor::Center, {0, 0},
+                                            {150, 50}, "SOUND OFF", 20);
+    auto& widget = mute.addComponent<game::MuteUnmuteWidget>();
+    widget.muteButton = &muteButton;
+    widget.unmuteButton = &unmuteButton;
 
     makeText(card, "Note", "Steering and units apply from the next drive.", anchor::Bottom, {0, -36}, {700, 28}, 18,
              kMuted);
@@ -185,16 +198,32 @@ void buildQualityPanel(engine::Scene& scene, GarageSceneParts& parts) {
     quality.popUp = parts.qualityPanel;
     if (parts.camera) quality.camera = parts.camera->getComponent<engine::Camera>();
 
-    makeHeading(card, "ResolutionHeading", "RENDER RESOLUTION", 44);
-    engine::UiText& asked = makeText(card, "ResolutionText", "", anchor::Top, {250, 44}, {260, 34}, 22, kText);
+    // Five buttons to a row, 140 wide: the mode's row, then the resolution's.
+    auto buttonRow = [&card](float y, const std::vector<std::pair<std::string, std::string>>& buttons) {
+        float x = -300.0f;
+        for (const auto& [name, label] : buttons) {
+            makeControl(card, name, anchor::Top, {x, y}, {140, 50}, label, 22);
+            x += 150.0f;
+        }
+    };
+    using Names = game::QualitySettingsRuntimeChange;
+    makeHeading(card, "ModeHeading", "QUALITY MODE", 34);
+    engine::UiText& mode = makeText(card, "ModeText", "", anchor::Top, {250, 34}, {260, 34}, 22, kText);
+    mode.alignment = engine::UiText::Align::Right;
+    quality.modeText = &mode;
+    buttonRow(84, {{Names::kModeButtons[0], "AUTO"},
+                   {Names::kModeButtons[1], "LOW"},
+                   {Names::kModeButtons[2], "NORMAL"},
+                   {Names::kModeButtons[3], "HIGH"},
+                   {Names::kModeButtons[4], "SUPER"}});
+
+    makeHeading(card, "ResolutionHeading", "RENDER RESOLUTION", 144);
+    engine::UiText& asked = makeText(card, "ResolutionText", "", anchor::Top, {250, 144}, {260, 34}, 22, kText);
     asked.alignment = engine::UiText::Align::Right;
     quality.resolutionText = &asked;
-    float x = -285.0f;
-    for (const int width : game::QualitySettingsRuntimeChange::kWidths) {
-        const std::string w = std::to_string(width);
-        makeControl(card, "quality_" + w, anchor::Top, {x, 100}, {170, 58}, w, 26);
-        x += 190.0f;
-    }
+    std::vector<std::pair<std::string, std::string>> widths{{Names::kWindowButton, "WINDOW"}};
+    for (const int width : Names::kWidths) widths.emplace_back("quality_" + std::to_string(width), std::to_string(width));
+    buttonRow(194, widths);
 
     struct Row {
         const char* name;
@@ -205,15 +234,15 @@ void buildQualityPanel(engine::Scene& scene, GarageSceneParts& parts) {
         engine::Ref<engine::UiText>* text;
     };
     const Row rows[] = {
-        {"ViewDistance", "VIEW DISTANCE (m)", 176, 30, 1500, &quality.cameraSlider, &quality.cameraValueText},
-        {"GrassDistance", "GRASS DISTANCE (m)", 276, 0, 250, &quality.grassSlider, &quality.grassValueText},
-        {"TreeDistance", "TREE DISTANCE (m)", 376, 0, 2000, &quality.treeSlider, &quality.treeValueText},
+        {"ViewDistance", "VIEW DISTANCE (m)", 254, 30, 1500, &quality.cameraSlider, &quality.cameraValueText},
+        {"GrassDistance", "GRASS DISTANCE (m)", 334, 0, 250, &quality.grassSlider, &quality.grassValueText},
+        {"TreeDistance", "TREE DISTANCE (m)", 414, 0, 2000, &quality.treeSlider, &quality.treeValueText},
     };
     for (const Row& row : rows) {
         makeHeading(card, std::string(row.name) + "Heading", row.heading, row.y);
-        engine::UiSlider& s = makeSlider(card, std::string(row.name) + "Slider", anchor::Top, {-70, row.y + 50},
-                                         {560, 44}, row.min, row.max, row.min, true);
-        engine::UiText& value = makeText(card, std::string(row.name) + "Value", "", anchor::Top, {300, row.y + 50},
+        engine::UiSlider& s = makeSlider(card, std::string(row.name) + "Slider", anchor::Top, {-70, row.y + 40},
+                                         {560, 40}, row.min, row.max, row.min, true);
+        engine::UiText& value = makeText(card, std::string(row.name) + "Value", "", anchor::Top, {300, row.y + 40},
                                          {120, 34}, 24, kText);
         value.bold = true;
         *row.slider = &s;
