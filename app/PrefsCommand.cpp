@@ -14,9 +14,15 @@ namespace app {
 
 namespace {
 
+// JSON has no NaN or infinity: such a float is shown as the text "nan", "inf"
+// or "-inf", so a damaged value is seen as it is stored (its type stays "float").
 nlohmann::ordered_json jsonValue(const engine::PrefValue& v) {
     if (const auto* i = std::get_if<std::int32_t>(&v)) return *i;
-    if (const auto* f = std::get_if<float>(&v)) return engine::jsonFloat(*f);
+    if (const auto* f = std::get_if<float>(&v)) {
+        if (std::isnan(*f)) return "nan";
+        if (std::isinf(*f)) return *f > 0.0f ? "inf" : "-inf";
+        return engine::jsonFloat(*f);
+    }
     return std::get<std::string>(v);
 }
 
@@ -62,10 +68,11 @@ int runPrefsCommand(const Options& options) {
     if (a[0] == "get") {
         for (const engine::PrefEntry& e : store->entries()) {
             if (e.key != a[1]) continue;
-            if (const auto* s = std::get_if<std::string>(&e.value)) {
-                std::printf("%s\n", s->c_str());
+            const nlohmann::ordered_json shown = jsonValue(e.value);
+            if (shown.is_string()) {
+                std::printf("%s\n", shown.get_ref<const std::string&>().c_str());
             } else {
-                std::printf("%s\n", jsonValue(e.value).dump().c_str());
+                std::printf("%s\n", shown.dump().c_str());
             }
             return 0;
         }

@@ -42,13 +42,28 @@ void TraceWriter::discard() {
     if (remove) std::remove(m_path.c_str());
 }
 
+std::string TraceWriter::dumpLine(const nlohmann::ordered_json& event) {
+    constexpr auto kReplace = nlohmann::ordered_json::error_handler_t::replace;
+    // The time, first, is written in its shortest exact form: the library's
+    // own form of a number such as 58.925732 can carry digits of noise
+    // ("58.925732000000004") that say nothing more.
+    const auto t = event.find("t");
+    if (t == event.end() || !t->is_number_float() || event.begin() != t) return event.dump(-1, ' ', false, kReplace);
+    std::string time = fmt::format("{}", t->get<double>());
+    if (time.find_first_of(".eEn") == std::string::npos) time += ".0";
+    nlohmann::ordered_json rest = event;
+    rest.erase("t");
+    const std::string tail = rest.dump(-1, ' ', false, kReplace);
+    return "{\"t\":" + time + (tail.size() > 2 ? "," + tail.substr(1) : "}");
+}
+
 void TraceWriter::write(const nlohmann::ordered_json& event) {
     const std::string type = event.value("type", "");
     ++m_counts[type];
     if (type == "error") ++m_errors;
     if (type == "scene" && event.value("action", "") == "load") m_scenes.push_back(event.value("name", ""));
     if (!m_out) return;
-    const std::string line = event.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    const std::string line = dumpLine(event);
     std::fwrite(line.data(), 1, line.size(), m_out);
     std::fputc('\n', m_out);
 }

@@ -17,6 +17,8 @@ public:
     bool open(const std::string& path, std::string* outError);
     ~TraceWriter() override;
     void write(const nlohmann::ordered_json& event) override;
+    // One event as its line of JSON (without the newline).
+    static std::string dumpLine(const nlohmann::ordered_json& event);
     // Hands what was written so far to the file, for a reader following it while the game runs.
     void flush();
     void close();

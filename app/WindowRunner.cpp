@@ -27,6 +27,7 @@
 #include "backend/sdl/gl/GlRenderer.h"
 #include "backend/sdl/gl/GlShaders.h"
 #include "content/audio/SoundClips.h"
+#include "game/core/StoredNumbers.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/log/Trace.h"
@@ -293,7 +294,7 @@ int runWindow(const Options& options) {
     ControlBridge bridge;
     auto input = std::make_unique<backend::SdlInput>(
         defaultControlMap(), [&bridge](std::string_view name, bool held) { bridge(name, held); });
-    input->setDeadZone(eng.prefs().getFloat("gamepad_dead_zone", kDefaultDeadZone));
+    input->setDeadZone(game::StoredNumbers::getFloat("gamepad_dead_zone", kDefaultDeadZone));
     input->setViewport(winW, winH, drawW, drawH);
     auto controls = std::make_unique<ControlsSystem>(eng, *input);
 

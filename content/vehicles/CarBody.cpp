@@ -64,7 +64,8 @@ void addBar(Mesh& mesh, Vec3 a, Vec3 b, float t, Color color) {
 // The shape of one car, station by station.
 class BodyShape {
 public:
-    BodyShape(const CarLook& look, float wheelRadius) : m_look(look), m_wheelRadius(wheelRadius) {
+    BodyShape(const CarLook& look, float wheelRadius, float largestWheelRadius)
+        : m_look(look), m_wheelRadius(wheelRadius), m_archRadius(wheelArchRadius(wheelRadius, largestWheelRadius)) {
         const float rw = look.rearWindowBase, ws = look.windshieldBase;
         if (look.style == BodyStyle::Pickup) {
             m_top = {{0, look.tailHeight}, {0.03f, look.deckHeight}, {rw - 0.015f, look.deckHeight},
@@ -91,7 +92,7 @@ public:
         const float front = std::clamp((s - 0.92f) / 0.08f, 0.0f, 1.0f);
         return ride + 0.1f * rear * rear + 0.12f * front * front;
     }
-    float archRadius() const { return m_wheelRadius + 0.06f; }
+    float archRadius() const { return m_archRadius; }
     // Height of the underside of the wings over the wheels (the bottom elsewhere).
     float arch(float s) const {
         float y = bottom(s);
@@ -159,6 +160,7 @@ public:
 private:
     const CarLook& m_look;
     float m_wheelRadius;
+    float m_archRadius;  // (m) round each wheel centre
     std::vector<Vec2> m_top;
     std::vector<Vec2> m_plan;
 };
@@ -398,7 +400,7 @@ void buildFormula(CarMeshes& out, const CarLook& look) {
     }
 }
 
-CarMeshes buildCar(const CarLook& look, float wheelRadius) {
+CarMeshes buildCar(const CarLook& look, float wheelRadius, float largestWheelRadius) {
     CarMeshes out;
     const std::string name = look.name;
     auto make = [&](const char* part) {
@@ -415,7 +417,7 @@ CarMeshes buildCar(const CarLook& look, float wheelRadius) {
         buildFormula(out, look);
         return out;
     }
-    const BodyShape shape(look, wheelRadius);
+    const BodyShape shape(look, wheelRadius, largestWheelRadius);
     buildLowerBody(*out.shell, shape);
     buildCabin(*out.shell, *out.glass, look, shape);
     if (look.stripes) buildStripes(*out.shell, look, shape);
@@ -427,10 +429,14 @@ CarMeshes buildCar(const CarLook& look, float wheelRadius) {
 
 }  // namespace
 
-const CarMeshes& carMeshes(const CarLook& look, float wheelRadius) {
+float wheelArchRadius(float wheelRadius, float largestWheelRadius) {
+    return std::max(wheelRadius + kWheelArchClearance, largestWheelRadius + kLargestWheelClearance);
+}
+
+const CarMeshes& carMeshes(const CarLook& look, float wheelRadius, float largestWheelRadius) {
     static std::map<std::string, CarMeshes, std::less<>> cache;
     auto it = cache.find(look.name);
-    if (it == cache.end()) it = cache.emplace(look.name, buildCar(look, wheelRadius)).first;
+    if (it == cache.end()) it = cache.emplace(look.name, buildCar(look, wheelRadius, largestWheelRadius)).first;
     return it->second;
 }
 

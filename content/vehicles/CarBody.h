@@ -23,8 +23,15 @@ struct CarMeshes {
     engine::MeshRef brakeLights; // lenses lit by the brake lights
 };
 
-// wheelRadius (m): the car's wheel radius at rest, for the wheel arches.
-const CarMeshes& carMeshes(const CarLook& look, float wheelRadius);
+// wheelRadius (m): the car's wheel radius at rest, where the wheel centres
+// stand; largestWheelRadius (m): the largest wheel it can be given, which its
+// arches are cut for (see wheelArchRadius).
+const CarMeshes& carMeshes(const CarLook& look, float wheelRadius, float largestWheelRadius);
+// (m) the radius of the arch round each wheel centre: a clearance over the
+// wheel at rest, and at least kLargestWheelClearance over the largest wheel.
+inline constexpr float kWheelArchClearance = 0.06f;     // (m) over the wheel at rest
+inline constexpr float kLargestWheelClearance = 0.025f;  // (m) over the largest wheel
+float wheelArchRadius(float wheelRadius, float largestWheelRadius);
 
 // Wheel parts at the size of a tyre of kTyreRadius, axle along x, outer face +x.
 const engine::MeshRef& caliperMesh();

@@ -107,8 +107,8 @@ struct BodyParts {
 // The body: its local height is what the customizers tune, so its meshes sit
 // on a child lowered by the lowest body height (they are modelled at it).
 BodyParts addBody(SceneObject& root, const CarLook& look, const game::CarDataHolder& data, float wheelRadius,
-                  const CarMaterials& mats) {
-    const CarMeshes& meshes = carMeshes(look, wheelRadius);
+                  float largestWheelRadius, const CarMaterials& mats) {
+    const CarMeshes& meshes = carMeshes(look, wheelRadius, largestWheelRadius);
     BodyParts parts;
     parts.body = &root.createChild("Body");
     parts.body->setLocalPosition({0, data.bodyHeightMinMax.min, 0});
@@ -207,9 +207,11 @@ void buildVehicle(SceneObject& root, const CarLook& look, const game::CarDataHol
         box.size = spec.bodySize + Vec3(0.1f);
     }
 
-    const BodyParts body = addBody(root, look, data, defaults.radius, mats);
+    // The arches are cut for the largest wheel the garage can fit.
+    const float largest = std::max(defaults.radius, game::VehicleCustomizer::largestWheelRadius(data));
+    const BodyParts body = addBody(root, look, data, defaults.radius, largest, mats);
     if (lights) {
-        const CarMeshes& meshes = carMeshes(look, defaults.radius);
+        const CarMeshes& meshes = carMeshes(look, defaults.radius, largest);
         placeLights(lights->frontLights.get(), *body.shell, {0, look.noseHeight - 0.1f, look.length * 0.5f + 0.3f},
                     meshes.headLights, mats.frontGlow);
         placeLights(lights->brakeLights.get(), *body.shell, {0, look.tailHeight - 0.1f, -look.length * 0.5f - 0.2f},
@@ -233,6 +235,7 @@ void buildVehicle(SceneObject& root, const CarLook& look, const game::CarDataHol
     customizer.bodyColorRenderer = body.paint;
     customizer.windowGlassRenderer = body.glass;
     customizer.body = body.body;
+    customizer.templateWheelRadius = defaults.radius;
     for (size_t k = 0; k < 4; ++k) {
         customizer.wheelParents[k] = wheelParents[k];
         customizer.wheelColliders[k] = colliders[k];

@@ -140,7 +140,10 @@ void GameScript::placeVehicle() {
 // --- each frame ---
 
 long GameScript::speedometerValue(float speed, float multiplier) {
-    return std::lround(static_cast<double>(speed) * multiplier * 2.0);
+    const double shown = static_cast<double>(speed) * multiplier * 2.0;
+    // A speed that is not a number, or past what a long holds, has no reading: lround's answer would be unspecified.
+    if (!std::isfinite(shown) || std::fabs(shown) > 1e15) return 0;
+    return std::lround(shown);
 }
 
 void GameScript::update() {

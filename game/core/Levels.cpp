@@ -1,5 +1,6 @@
 #include "game/core/Levels.h"
 
+#include "game/core/StoredNumbers.h"
 #include "platform/prefs/Prefs.h"
 
 namespace game {
@@ -74,7 +75,7 @@ void Levels::setupCurrentLevel() {
         currentLevelID = 1;
         Prefs::setInt("Level", 1);
     } else {
-        currentLevelID = Prefs::getInt("Level");
+        currentLevelID = StoredNumbers::getInt("Level", 1);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameScript.h"
 #include "game/core/GameSettings.h"
+#include "game/core/StoredNumbers.h"
 #include "game/garage/MainMenuManager.h"
 #include "game/services/NativeController.h"
 #include "platform/log/Log.h"
@@ -51,7 +52,7 @@ void showInGarage(engine::Ref<engine::UiText> MainMenuManager::*readOut, std::in
 }  // namespace
 
 std::int32_t PlayerModel::money() {
-    if (m_money == -1) m_money = Prefs::getInt("money", 20000);
+    if (m_money == -1) m_money = StoredNumbers::getInt("money", 20000);
     return m_money;
 }
 
@@ -62,7 +63,7 @@ void PlayerModel::setMoney(std::int32_t value) {
 }
 
 std::int32_t PlayerModel::diamond() {
-    if (m_diamond == -1) m_diamond = Prefs::getInt("diamond", 50);
+    if (m_diamond == -1) m_diamond = StoredNumbers::getInt("diamond", 50);
     return m_diamond;
 }
 
@@ -99,7 +100,7 @@ bool PlayerModel::spendDiamond(std::int32_t value) {
     return d >= value;
 }
 
-std::int32_t PlayerModel::getTotalExperience() const { return Prefs::getInt("total_experience", 0); }
+std::int32_t PlayerModel::getTotalExperience() const { return StoredNumbers::getInt("total_experience", 0); }
 void PlayerModel::setTotalExperience(std::int32_t starCount) { Prefs::setInt("total_experience", starCount); }
 
 bool PlayerModel::isFirstRace() const { return Prefs::getInt("_firstRace_", 1) != 0; }
@@ -136,9 +137,10 @@ void PlayerModel::setPosition(std::string_view currentSceneName, const engine::V
 }
 
 engine::Vec3 PlayerModel::getPosition(std::string_view currentSceneName) const {
-    const std::string base(currentSceneName);
-    return {Prefs::getFloat(base + "pos_x", 0.0f), Prefs::getFloat(base + "pos_y", 0.0f),
-            Prefs::getFloat(base + "pos_z", 0.0f)};
+    const auto part = [&](std::string_view suffix) {
+        return StoredNumbers::getWorldFloat(currentSceneName, suffix, 0.0f);
+    };
+    return {part("pos_x"), part("pos_y"), part("pos_z")};
 }
 
 void PlayerModel::setRotation(std::string_view currentSceneName, const engine::Quat& value) {
@@ -150,9 +152,10 @@ void PlayerModel::setRotation(std::string_view currentSceneName, const engine::Q
 }
 
 engine::Quat PlayerModel::getRotation(std::string_view currentSceneName) const {
-    const std::string base(currentSceneName);
-    return engine::quatXYZW(Prefs::getFloat(base + "rot_x", 0.0f), Prefs::getFloat(base + "rot_y", 0.0f),
-                            Prefs::getFloat(base + "rot_z", 0.0f), Prefs::getFloat(base + "rot_w", 0.0f));
+    const auto part = [&](std::string_view suffix) {
+        return StoredNumbers::getWorldFloat(currentSceneName, suffix, 0.0f);
+    };
+    return engine::quatXYZW(part("rot_x"), part("rot_y"), part("rot_z"), part("rot_w"));
 }
 
 }  // namespace game

@@ -26,11 +26,13 @@
 #include "game/vehicle/Wheels.h"
 
 #include "platform/machine/AppLifecycle.h"
+#include "platform/prefs/Prefs.h"
 
 namespace game {
 
 void resetProcessState() {
     engine::AppLifecycle::reset();
+    engine::Prefs::resetReports();
     Registry::reset();
     GameSettings::reset();
     InputManager::reset();

@@ -64,10 +64,12 @@ void Registry::setSelectedVehicle(std::string_view vehicleName) {
 std::string Registry::getSelectedOrSavedVehicle() {
     const std::string& cached = getSelectedVehicle();
     if (!cached.empty()) return cached;
-    const std::string saved = engine::Prefs::getString("Memory_SelectedVehicleName", "");
+    const std::string saved = getSavedVehicle();
     setSelectedVehicle(saved);
     return saved;
 }
+
+std::string Registry::getSavedVehicle() { return engine::Prefs::getString("Memory_SelectedVehicleName", ""); }
 
 void Registry::reset() {
     integers().clear();

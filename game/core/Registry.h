@@ -34,6 +34,8 @@ public:
     static void setSelectedVehicle(std::string_view vehicleName);
     // The registry's name, else the stored one (which is then put in the registry).
     static std::string getSelectedOrSavedVehicle();
+    // The stored name alone ("" when none), whatever the registry holds for this run.
+    static std::string getSavedVehicle();
 
     // Empties everything, as a process start does; for tests.
     static void reset();

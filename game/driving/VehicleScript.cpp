@@ -95,6 +95,7 @@ void VehicleScript::update() {
             }
         }
         JumpingTime();
+        TopSpeed();
     }
     if (InputManager::getSingleTouchBool("DriftMode")) {
         SoundEffects::play(&SoundEffects::buttonClick2);
@@ -133,6 +134,32 @@ void VehicleScript::JumpingTime() {
     }
     countOfDetachedWheels = 0;
 }
+
+// --- top speed ---
+
+void VehicleScript::TopSpeed() {
+    const engine::VehicleController* car = currentVehicle();
+    if (!car || engine::Time::timeScale() <= 0.0f || GameManager::instance().isGameFinished) return;
+    // Falling is not driving: the figure counts with a wheel on the ground.
+    if (car->groundedWheelCount() == 0) return;
+    const long shown = GameScript::speedometerValue(std::fabs(car->speed()), 3.6f);
+    if (shown > runTopSpeed) {
+        runTopSpeed = shown;
+        runTopSpeedStored = false;
+    } else if (!runTopSpeedStored && shown <= runTopSpeed - kTopSpeedSettle) {
+        storeTopSpeed();
+    }
+}
+
+void VehicleScript::storeTopSpeed() {
+    if (runTopSpeedStored) return;
+    runTopSpeedStored = true;
+    GameManager& gm = GameManager::instance();
+    const auto best = static_cast<std::int32_t>(std::min<long>(runTopSpeed, 100000));
+    if (gm.carDataHolder) gm.carDataHolder->setMaxSpeedCount(best);
+}
+
+void VehicleScript::onDisable() { storeTopSpeed(); }
 
 // --- drifts ---
 

@@ -14,7 +14,12 @@
 //     rescue to the nearest repair point ("RepairPoint") that the Refresh
 //     button asks for after five quick presses;
 //   - the lights: front lights toggled by "FrontLights", brake lamps while
-//     "Reverse Pedal" is held.
+//     "Reverse Pedal" is held;
+//   - top speed: the best figure the speedometer showed in km/h while
+//     playing with a wheel on the ground goes into the car's record
+//     ("_maxSpeed_", kept only when higher), once the car has slowed
+//     kTopSpeedSettle below it (so a run of rising figures is one write) and
+//     when the car leaves play.
 // It also releases the car's body for play once the countdown has set the
 // phase Playing. The car in play is the driving scene controller's current
 // vehicle; without a controller (the test ground) it is this car.
@@ -46,6 +51,7 @@ public:
     static constexpr float kDriftSteeringAssistRatio = 0.7f;
     static constexpr float kDriftAntiRoll = 0.5f;
     static constexpr float kDriftDriveBalance = 0.05f;
+    static constexpr long kTopSpeedSettle = 3;      // (km/h on the speedometer) below the best before it is stored
     static inline const engine::Color kFrontLightsOn = engine::Color::rgba8(255, 255, 255, 255);
     static inline const engine::Color kFrontLightsOff = engine::Color::rgba8(90, 90, 90, 255);
     static inline const engine::Color kBrakeLampsOn = engine::Color::rgba8(255, 0, 0, 255);
@@ -78,6 +84,8 @@ public:
     bool isJumping = false;
     bool goingToNearPosition = false;
     bool braking = false;
+    long runTopSpeed = 0;          // (km/h on the speedometer) the best of this run
+    bool runTopSpeedStored = true;  // whether the record has seen runTopSpeed
 
     // Moves the car in play onto the nearest "RepairPoint" (its bottom point
     // on it, turned as the point is) and stops it. Nothing moves when the
@@ -87,6 +95,9 @@ public:
     void DriftMode();
     void Drift();
     void JumpingTime();
+    void TopSpeed();
+    // Hands the run's best speed to the car's record if it has not seen it yet.
+    void storeTopSpeed();
 
     // The car in play: the driving scene controller's current vehicle, or
     // this car when there is no controller.
@@ -94,6 +105,7 @@ public:
 
     void start() override;
     void update() override;
+    void onDisable() override;
     void onTriggerEnter(engine::Collider& other) override;
     void onTriggerStay(engine::Collider& other) override;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/core/Registry.h"
 #include "game/core/TimerUtil.h"
 #include "game/garage/CarView.h"
 #include "platform/log/Log.h"
@@ -46,14 +47,28 @@ void CarSelect::removeLast() {
     if (!path.empty()) path.pop_back();
 }
 
+int CarSelect::indexOfVehicle(std::string_view name) const {
+    if (name.empty()) return -1;
+    for (size_t i = 0; i < vehicles.size(); ++i) {
+        if (const engine::SceneObject* car = vehicles[i].get(); car && car->name() == name) return static_cast<int>(i);
+    }
+    return -1;
+}
+
 void CarSelect::onCreate() {
     instance = this;
     path.clear();
     path.emplace_back(goalPoint());
     setEnabled(false);
     step = 0;
-    currentPoint = -1;
-    _goal = 0;
+    // The trip in ends on the stored car: it starts from the point before it.
+    const std::string saved = Registry::getSavedVehicle();
+    const int stored = indexOfVehicle(saved);
+    const int opening = std::max(stored, 0);
+    currentPoint = opening - 1;
+    _goal = opening;
+    // A quick start drives its car for that run only: in the garage the stored choice is the selected car again.
+    if (stored >= 0) Registry::setString("SelectedVehicleName", saved);
     TimerUtil::releaseSceneHolds();
     moveNext();
 }

@@ -9,9 +9,12 @@
 // name is the car's name), vehiclePoints[i] the rig's pose for viewing it,
 // middlePoints[i] the pose on the way between car i and car i + 1. The three
 // lists are expected to be equally long; with no points nothing travels.
-// The garage always opens on car 0.
+// The garage opens on the stored selection (the car last chosen, the one
+// driven), or on car 0 when the stored name is none of the ring's cars; the
+// opening writes nothing to the store.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "platform/scene/Component.h"
@@ -54,6 +57,8 @@ public:
     void movePrevious();
     // One frame of travel towards the point; true on arrival (the rig then takes its pose exactly).
     bool goTo(engine::SceneObject* point);
+    // The ring index of the car of that name, or -1.
+    int indexOfVehicle(std::string_view name) const;
 
     void onCreate() override;
     void update() override;

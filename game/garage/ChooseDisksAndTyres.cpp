@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 #include "game/core/PlayerModel.h"
 #include "game/driving/InputManager.h"
@@ -65,7 +66,8 @@ void ChooseDisksAndTyres::onCreate() {
     wheelIconParent = childAt(block, 2);
     wheelIcon = componentOf<engine::UiImage>(childAt(wheelIconParent.get(), 0));
     wheelName = componentOf<engine::UiText>(childAt(childAt(block, 3), 0));
-    wheelPrice = componentOf<engine::UiText>(childAt(childAt(block, 4), 0));
+    priceGameobject = childAt(block, 4);
+    wheelPrice = componentOf<engine::UiText>(childAt(priceGameobject.get(), 0));
     lockGameobject = childAt(block, 5);
     buy = componentOf<engine::UiButton>(childAt(block, 6));
     if (engine::UiButton* b = buy.get()) b->onClick.subscribe([this] { openPurchase(); });
@@ -131,12 +133,63 @@ void ChooseDisksAndTyres::initDisksorTyre() {
         ++k;
     }
     const CarDataHolder* car = carBeingTuned();
-    const std::int32_t selected = car ? car->getAlreadySelectedCarDiskTyreSiblingIndex(diskOrTyre) : 0;
-    CustomDataHolder* data = list.getLastChoosedData(selected);
+    MyLinkedList::Node* worn = wornNode(car);
+    CustomDataHolder* data = worn ? &worn->data : nullptr;
     if (!data) return;
+    list.globalCurrent = worn;
+    m_shownFor = car;
     currentTransform = data->currentTransform;
     initBlock(*data);
     MyLinkedList::changeCurrentObject(*data);
+    standOnMark();
+}
+
+MyLinkedList::Node* ChooseDisksAndTyres::wornNode(const CarDataHolder* car) const {
+    if (list.count() == 0) return nullptr;
+    if (car) {
+        const std::string path =
+            diskOrTyre == DiskOrTyre::Tyre ? car->getSelectedCarTyrePath() : car->getSelectedCarDiskPath();
+        MyLinkedList::Node* byPath = list.find([&path](const CustomDataHolder& d) {
+            return d.currentDiskTyreInfo && d.currentDiskTyreInfo->wheelObjectPath == path;
+        });
+        if (byPath) return byPath;
+    }
+    // No entry for the stored template (none stored, or a damaged store): the stored number decides.
+    // A number past the end counts on round the ring, as stepping would.
+    const std::int32_t number = car ? car->getAlreadySelectedCarDiskTyreSiblingIndex(diskOrTyre) : 0;
+    const auto index = static_cast<std::int32_t>(number > 0 ? static_cast<size_t>(number) % list.count() : 0);
+    return list.find([index](const CustomDataHolder& d) {
+        const engine::SceneObject* entry = d.currentTransform.get();
+        return entry && siblingIndex(*entry) == index;
+    });
+}
+
+void ChooseDisksAndTyres::onEnable() {
+    // Shown again after start built the list: back on what the car wears.
+    if (list.count() > 0) showWorn();
+}
+
+void ChooseDisksAndTyres::showWorn() {
+    const CarDataHolder* car = carBeingTuned();
+    MyLinkedList::Node* worn = wornNode(car);
+    if (!worn) return;
+    MyLinkedList::Node* shown = list.globalCurrent;
+    // The same car left on an item it does not own: that one is only on the showroom copy.
+    const bool triedOn = car == m_shownFor && shown && shown != worn && shown->data.currentDiskTyreInfo &&
+                         !shown->data.currentDiskTyreInfo->IsBuyed();
+    CustomDataHolder* data = list.select(worn);
+    m_shownFor = car;
+    currentTransform = data->currentTransform;
+    initBlock(*data);
+    if (triedOn) fitOnShowroomCar(*data);
+    standOnMark();
+}
+
+void ChooseDisksAndTyres::standOnMark() {
+    const engine::SceneObject* selected = currentTransform.get();
+    const engine::SceneObject* mark = center.get();
+    if (!selected || !mark) return;
+    moveOnScreen(object(), {0.0f, screenPoint(*mark).y - screenPoint(*selected).y});
 }
 
 void ChooseDisksAndTyres::initBlock(CustomDataHolder& dataHolder) {
@@ -159,6 +212,7 @@ void ChooseDisksAndTyres::initBlock(CustomDataHolder& dataHolder) {
     if (engine::UiText* t = wheelName.get()) t->setText(record->Name);
     if (engine::UiText* t = wheelPrice.get()) t->setText(std::to_string(record->Price));
     const bool owned = record->IsBuyed();
+    if (engine::SceneObject* o = priceGameobject.get()) o->setActive(!owned);
     if (engine::SceneObject* o = wheelIconParent.get()) o->setActive(owned);
     if (engine::SceneObject* o = lockGameobject.get()) o->setActive(!owned);
     if (engine::UiButton* b = buy.get()) b->interactable = !owned;
@@ -251,6 +305,7 @@ void ChooseDisksAndTyres::buyDiskOrTyre(Enums::Currency currencyType, std::int32
         }
     }
     if (engine::SceneObject* o = lockGameobject.get()) o->setActive(false);
+    if (engine::SceneObject* o = priceGameobject.get()) o->setActive(false);
     if (engine::UiButton* b = buy.get()) b->interactable = false;
     if (engine::SceneObject* o = wheelIconParent.get()) o->setActive(true);
 }

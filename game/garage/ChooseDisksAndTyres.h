@@ -2,7 +2,8 @@
 // of icons, one per catalogue item, that the up and down controls step
 // through (wrapping round at both ends). The list glides so that the
 // selected icon sits at the centre mark, and the information block shows
-// the selected item's icon, name, price and whether it is owned. Every step
+// the selected item's icon and name, and either its price (an item to buy)
+// or its icon in the slot (an item owned; the buy button reads OWNED). Every step
 // fits the selected item to the showroom car at once (the tuning screen's
 // disk and tyre events); only owned items are stored for the car. The buy
 // button opens the purchase pop-up and, once paid, owns the item for every
@@ -15,10 +16,17 @@
 // pixels, so the dead band of the glide is 3 px.
 //
 // Lifecycle: onCreate finds the information block's parts by child position
-// and wires the buy button; start builds the list for the car being tuned at
-// that moment; each frame the controls are read, then the list and the block
-// glide. The list must only run while the tuning screen is enabled (it
-// listens to the events raised here).
+// and wires the buy button; start builds the list; each frame the controls
+// are read, then the list and the block glide. The list must only run while
+// the tuning screen is enabled (it listens to the events raised here).
+//
+// The list opens on what the car being tuned wears: the entry whose
+// template is the car's stored disk (tyre), else the stored number. It does
+// so when it is built and each time its page is shown again, so an item
+// only looked at (or a car tuned before) is not what it opens on; the list
+// then stands at once with that entry on the mark. Where the player left
+// the page on an item the car does not own (tried on the showroom copy,
+// never stored), the copy is given back what it wears.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +51,7 @@ class UiText;
 
 namespace game {
 
+class CarDataHolder;
 class PopUpScript;
 
 class ChooseDisksAndTyres : public engine::Component {
@@ -74,6 +83,7 @@ public:
     engine::Ref<engine::UiImage> wheelIcon;            // on child 0 of wheelIconParent
     engine::Ref<engine::UiText> wheelName;             // on child 0 of child 3
     engine::Ref<engine::UiText> wheelPrice;            // on child 0 of child 4
+    engine::Ref<engine::SceneObject> priceGameobject;  // child 4: shown only for an item not owned
     engine::Ref<engine::SceneObject> lockGameobject;   // child 5: shown for an item not owned
     engine::Ref<engine::UiButton> buy;                 // on child 6
 
@@ -92,7 +102,11 @@ public:
     // Charges for the item shown in the block and, when paid, owns, fits and stores it.
     void buyDiskOrTyre(Enums::Currency currencyType, std::int32_t amount);
 
+    // Selects and shows the entry of what the car being tuned wears.
+    void showWorn();
+
     void onCreate() override;
+    void onEnable() override;
     void start() override;
     void update() override;
 
@@ -104,7 +118,13 @@ private:
     void stepped(CustomDataHolder* data);
     void fitOnShowroomCar(const CustomDataHolder& data) const;
     void glide();
+    // Moves the list at once so that the selected entry sits on the mark.
+    void standOnMark();
     void openPurchase();
+    // The node of what the car wears (see above), or nullptr on an empty list.
+    MyLinkedList::Node* wornNode(const CarDataHolder* car) const;
+
+    const CarDataHolder* m_shownFor = nullptr;  // the car the selection was last made for
 };
 
 }  // namespace game

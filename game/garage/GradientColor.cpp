@@ -31,6 +31,7 @@ HSV RGBToHSV(const engine::Color& rgb) {
 
 engine::Color HSVToRGB(float h, float s, float v) {
     if (s <= 0.0f) return {v, v, v, 1.0f};
+    if (!std::isfinite(h)) h = 0.0f;  // a hue that is no number is red, never a sector index of its own
     h -= std::floor(h);  // wrap round
     const float sector = h * 6.0f;
     const int i = std::min(static_cast<int>(sector), 5);

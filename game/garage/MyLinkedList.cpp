@@ -58,6 +58,20 @@ CustomDataHolder* MyLinkedList::getLastChoosedData(int siblingIndex) {
     return &node->data;
 }
 
+CustomDataHolder* MyLinkedList::select(Node* node) {
+    if (!node) return nullptr;
+    changePreviousObject();
+    changeCurrentObject(node->data);
+    globalCurrent = node;
+    return &node->data;
+}
+
+MyLinkedList::Node* MyLinkedList::find(const std::function<bool(const CustomDataHolder&)>& match) const {
+    for (const auto& node : m_nodes)
+        if (match(node->data)) return node.get();
+    return nullptr;
+}
+
 CustomDataHolder* MyLinkedList::Head() const { return head ? &head->data : nullptr; }
 
 }  // namespace game

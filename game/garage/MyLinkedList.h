@@ -7,6 +7,7 @@
 // list answers nullptr.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -48,6 +49,10 @@ public:
     CustomDataHolder* movePrevious();
     // Selects the node siblingIndex steps after the head (round the ring) without changing any look.
     CustomDataHolder* getLastChoosedData(int siblingIndex);
+    // Dims the selected item, selects the node (one of this list's) and highlights it; nullptr for none.
+    CustomDataHolder* select(Node* node);
+    // The first node from the head whose payload matches, or nullptr.
+    Node* find(const std::function<bool(const CustomDataHolder&)>& match) const;
     // The head's payload, or nullptr on an empty list.
     CustomDataHolder* Head() const;
     // Highlights the item of data.

@@ -5,6 +5,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/Registry.h"
 #include "game/driving/InputManager.h"
+#include "game/garage/CarSelect.h"
 #include "game/garage/CarView.h"
 #include "game/garage/MainMenuManager.h"
 #include "game/garage/testingVehicle.h"
@@ -48,8 +49,16 @@ std::string RaycastToCar::getSelectedCarName() {
     engine::SceneObject& part = hit.collider->object();
     engine::SceneObject* root = &part;
     for (int i = 0; i < kFourLevels && root; ++i) root = root->parent();
+    if (!isCarInView(root)) return {};
     MainMenuManager::Instance().currentCustomizableGarageCarRefference = root;
     return part.name();
+}
+
+bool RaycastToCar::isCarInView(const engine::SceneObject* carRoot) {
+    const CarSelect* carousel = CarSelect::instance;
+    if (!carousel) return true;
+    const engine::SceneObject* named = carousel->selectedVehicle();
+    return !named || carRoot == named;
 }
 
 bool RaycastToCar::pressReachedCars() const {

@@ -11,6 +11,11 @@
 // carousel's arrows must not also start a drive with the car behind them.
 // Without a view area (a scene with no garage menus) every press counts.
 //
+// Only the car the name plate names answers: the carousel's selected car.
+// The neighbours standing at the screen's edges are seen but not named, so
+// a tap on one of them (its body or its TUNE sign) does nothing. Without a
+// carousel every car answers.
+//
 // In play, a display car the player's vehicle drives up to (its trigger
 // volume entered by layer 8 or 30) fades its floating panel in, and a tap on
 // that car fades it out again.
@@ -23,6 +28,7 @@
 
 namespace engine {
 class Collider;
+class SceneObject;
 }
 
 namespace game {
@@ -40,9 +46,12 @@ public:
     engine::Ref<engine::Collider> carCollider;  // the display car whose volume was entered last
     engine::Ref<CarView> viewArea;              // where presses on the cars come through
 
-    // The name of the car part under the pointer, or "". A hit also makes
-    // the car's root the garage's currentCustomizableGarageCarRefference.
+    // The name of the car part under the pointer, or "" (also for a part of a
+    // car the carousel does not name). A hit also makes the car's root the
+    // garage's currentCustomizableGarageCarRefference.
     std::string getSelectedCarName();
+    // Whether the car (a model's root) is the one the carousel names; true without a carousel.
+    static bool isCarInView(const engine::SceneObject* carRoot);
 
     void update() override;
     void onTriggerEnter(engine::Collider& other) override;

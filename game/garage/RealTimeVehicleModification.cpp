@@ -1,10 +1,12 @@
 #include "game/garage/RealTimeVehicleModification.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 
 #include "game/core/EnumText.h"
+#include "game/core/GameSettings.h"
 #include "game/core/PlayerModel.h"
 #include "game/driving/InputManager.h"
 #include "game/garage/CameraController.h"
@@ -263,7 +265,7 @@ void RealTimeVehicleModification::closeCustomizing() {
     if (hub) {
         show(hub->joystickCanvas, true);
         show(hub->customizeCarCanvas, false);
-        if (engine::UiText* title = hub->menuName.get()) title->setText("Garage");
+        if (engine::UiText* title = hub->menuName.get()) title->setText("GARAGE");  // as the title bar reads at first
     }
     if (engine::SceneObject* c = car.get()) engine::Engine::current().destroy(c);
     show(topGarage, false);
@@ -387,7 +389,16 @@ void RealTimeVehicleModification::loadControls() {
 
     if (engine::UiText* t = bestDrift.get()) t->setText(std::to_string(data->MaxDriftCount()));
     if (engine::UiText* t = bestJump.get()) t->setText(std::to_string(data->MaxJumpCount()));
-    if (engine::UiText* t = maxSpeed.get()) t->setText(std::to_string(data->MaxSpeedCount()));
+    if (engine::UiText* t = maxSpeed.get()) t->setText(topSpeedText(data->MaxSpeedCount()));
+}
+
+std::string RealTimeVehicleModification::topSpeedText(std::int32_t recordKmh) {
+    // The record is the speedometer's km/h figure; shown in the units the speedometer uses now.
+    if (GameSettings::getSpeedUnits() == GameSettings::speedUnits::MPH) {
+        const long mph = std::lround(static_cast<double>(recordKmh) * 2.237 / 3.6);
+        return std::to_string(mph) + " M/PH";
+    }
+    return std::to_string(recordKmh) + " K/PH";
 }
 
 // --- slider handlers ---
@@ -417,7 +428,7 @@ void RealTimeVehicleModification::carBodyHeight() {
     engine::SceneObject* body = c ? c->body.get() : nullptr;
     if (!body) return;
     const engine::Vec3 p = body->localPosition();
-    body->setLocalPosition({p.x, data->getBodyHeight(), p.z});
+    body->setLocalPosition({p.x, data->getBodyHeight() + c->groundLift(), p.z});
 }
 
 void RealTimeVehicleModification::wheelParentSizeSliderValueChanger() {
@@ -425,14 +436,7 @@ void RealTimeVehicleModification::wheelParentSizeSliderValueChanger() {
     engine::UiSlider* slider = wheelSizeSlider.get();
     if (!data || !slider) return;
     const WheelSizeValues v = data->wheelSize(slider->value(), false);
-    VehicleCustomizer* c = customizer();
-    if (!c) return;
-    for (size_t i = 0; i < kWheelCount; ++i) {
-        if (engine::SceneObject* parent = c->wheelParents[i].get()) {
-            if (engine::SceneObject* root = parent->parent()) root->setLocalScale(engine::Vec3(v.rootScale));
-        }
-        if (engine::WheelCollider* w = c->wheelColliders[i].get()) w->radius = v.radius;
-    }
+    if (VehicleCustomizer* c = customizer()) c->showWheelSize(data, v.rootScale, v.radius);
 }
 
 void RealTimeVehicleModification::realTimeSuspensionBalanceChange() {
@@ -497,12 +501,13 @@ void RealTimeVehicleModification::setTyres(const Tyres& info) {
     const WheelSizeValues v = data->wheelSize(slider->value(), owned);
     const float t = data->getWheelThickness();
     engine::Engine& engine = engine::Engine::current();
+    VehicleCustomizer* c = customizer();
     for (int i = 0; i < kWheelCount; ++i) {
         const auto k = static_cast<size_t>(i);
         if (engine::SceneObject* parent = wheelParents[k].get()) {
             removeParts(*parent, "Tyre");
             engine::SceneObject* tyre = engine.instantiate(info.wheelObjectPath, parent);
-            parent->setLocalScale(engine::Vec3(v.parentScale));
+            if (!c) parent->setLocalScale(engine::Vec3(v.parentScale));
             if (tyre) {
                 tyre->setLocalScale({t, 1.0f, 1.0f});
                 tyre->setLocalPosition(partOffset(i, t));
@@ -511,6 +516,8 @@ void RealTimeVehicleModification::setTyres(const Tyres& info) {
         }
         if (engine::WheelCollider* w = wheelColliders[k].get()) w->radius = v.radius;
     }
+    // The tyre drawn at the wheel's radius for this tyre type.
+    if (c) c->showWheelSize(data, v.rootScale, v.radius, v.parentScale);
     if (owned) data->setSelectedCarTyrePath(info.wheelObjectPath);
 }
 

@@ -153,6 +153,8 @@ public:
     void setTyres(const Tyres& info);
     // Lifts the copy's rigid body by kSuspensionLift along the world's up axis.
     void realTimeSuspensionChange();
+    // The top-speed record (the speedometer's best km/h figure) in the speedometer's present units, with them.
+    static std::string topSpeedText(std::int32_t recordKmh);
 
     void start() override;
     void onEnable() override;

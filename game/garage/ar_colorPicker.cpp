@@ -1,5 +1,8 @@
 #include "game/garage/ar_colorPicker.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "game/garage/GradientColor.h"
@@ -72,9 +75,9 @@ void ar_colorPicker::onEnable() {
     if (CarDataHolder* car = hub ? hub->currentCustomizableCarDataHolder : nullptr) {
         newColor = car->getCarSpecificColor(colorParts);
         engine::Log::verbose(text(newColor));
-        setPointerLocalPosition(car->getColorPickerPointerPosition(colorParts));
         // Set before the handler is attached: opening the page does not repaint.
-        if (engine::UiSlider* s = m_SliderValue.get()) s->setValue(car->getColorPickerSliderPointerPosition(colorParts));
+        showPresentColor(newColor, car->getColorPickerSliderPointerPosition(colorParts),
+                         car->getColorPickerPointerPosition(colorParts));
     }
     if (engine::UiSlider* s = m_SliderValue.get()) {
         if (m_sliderHandler != 0) s->onValueChanged.unsubscribe(m_sliderHandler);
@@ -93,10 +96,88 @@ void ar_colorPicker::onDisable() {
     if (const engine::UiSlider* s = m_SliderValue.get()) car->setColorPickerSliderPointerPosition(colorParts, s->value());
 }
 
-void ar_colorPicker::onDrag(const engine::PointerEventData& e) {
+void ar_colorPicker::showPresentColor(const engine::Color& color, float storedSlider, engine::Vec2 storedPointer) {
+    const float own = sliderFor(color);
+    const bool agrees = std::fabs(storedSlider - own) <= kSliderMatch;
+    const float slider = agrees ? storedSlider : std::clamp(own, kSliderMin, 1.0f);
+    if (engine::UiSlider* s = m_SliderValue.get()) s->setValue(slider);
+
+    engine::Vec2 at = storedPointer;
+    const HSV hsv = RGBToHSV(color);
+    if (texture && hsv.v >= kDarkestHue) {
+        const engine::Color wanted = HSVToRGB(hsv.h, hsv.s, 1.0f);
+        const engine::Color under = wheelPixelAt(storedPointer);
+        const float off = std::max({std::fabs(under.r - wanted.r), std::fabs(under.g - wanted.g),
+                                    std::fabs(under.b - wanted.b), 1.0f - under.a});
+        if (off > kPointerMatch) at = pointerFor(color).value_or(storedPointer);
+    }
+    setPointerLocalPosition(at);
+    tintSliderBackground();
+}
+
+float ar_colorPicker::sliderFor(const engine::Color& color) const {
+    return colorParts == Enums::Colors::Glass ? color.a : std::max({color.r, color.g, color.b});
+}
+
+engine::Color ar_colorPicker::wheelPixelAt(engine::Vec2 local) const {
+    const engine::RectTransform* rt = rect.get();
+    if (!texture || !rt) return {};
+    const engine::Vec2 size = rt->size();
+    if (size.x <= 0.0f || size.y <= 0.0f) return {};
+    const float x = (local.x + size.x * 0.5f) * static_cast<float>(texture->width) / size.x;
+    const float y = (local.y + size.y * 0.5f) * static_cast<float>(texture->height) / size.y;
+    return texture->getPixel(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
+}
+
+std::optional<engine::Vec2> ar_colorPicker::pointerFor(const engine::Color& color) const {
+    const engine::RectTransform* rt = rect.get();
+    const HSV hsv = RGBToHSV(color);
+    if (!texture || !rt || hsv.v < kDarkestHue || texture->width <= 0 || texture->height <= 0) return std::nullopt;
+    const engine::Color wanted = HSVToRGB(hsv.h, hsv.s, 1.0f);
+    int bestX = -1;
+    int bestY = -1;
+    float best = 0.0f;
+    for (int y = 0; y < texture->height; ++y) {
+        for (int x = 0; x < texture->width; ++x) {
+            const engine::Color c = texture->getPixel(x, y);
+            if (c.a < 0.999f) continue;  // the rim's soft edge and beyond it
+            const float d = (c.r - wanted.r) * (c.r - wanted.r) + (c.g - wanted.g) * (c.g - wanted.g) +
+                            (c.b - wanted.b) * (c.b - wanted.b);
+            if (bestX < 0 || d < best) {
+                best = d;
+                bestX = x;
+                bestY = y;
+            }
+        }
+    }
+    if (bestX < 0) return std::nullopt;
+    const engine::Vec2 size = rt->size();
+    const float w = static_cast<float>(texture->width);
+    const float h = static_cast<float>(texture->height);
+    return engine::Vec2((static_cast<float>(bestX) + 0.5f) * size.x / w - size.x * 0.5f,
+                        (static_cast<float>(bestY) + 0.5f) * size.y / h - size.y * 0.5f);
+}
+
+void ar_colorPicker::tintSliderBackground() {
+    engine::UiImage* bg = sliderBackground.get();
+    if (!bg) return;
+    if (colorParts == Enums::Colors::Glass) {
+        bg->color = {newColor.r, newColor.g, newColor.b, 1.0f};
+    } else {
+        // The ramp runs from black to the hue at full brightness: what the slider's ends give.
+        const HSV hsv = RGBToHSV(newColor);
+        bg->color = HSVToRGB(hsv.h, hsv.s, 1.0f);
+    }
+}
+
+void ar_colorPicker::onPointerDown(const engine::PointerEventData& e) { pickAt(e.position); }
+
+void ar_colorPicker::onDrag(const engine::PointerEventData& e) { pickAt(e.position); }
+
+void ar_colorPicker::pickAt(engine::Vec2 screen) {
     engine::SceneObject* p = pointer.get();
     if (!p) return;
-    const engine::Vec2 at = toPickerFrame(e.position);
+    const engine::Vec2 at = toPickerFrame(screen);
     setUiWorldPosition(*p, {at, 0.0f});
     const engine::Vec3 c = uiWorldPosition(object());
     const engine::Vec3 onWheel = uiWorldPosition(*p);
@@ -166,7 +247,7 @@ void ar_colorPicker::OnSetColor(engine::Color color) {
                 break;
         }
     }
-    if (engine::UiImage* bg = sliderBackground.get()) bg->color = {newColor.r, newColor.g, newColor.b, 1.0f};
+    tintSliderBackground();
     const engine::Vec2 at = pointerLocalPosition();
     engine::Log::verbose(fmt::format("sliderValue {} :: pointerPosition ({:.1f}, {:.1f}, 0.0) ", slider, at.x, at.y));
 }

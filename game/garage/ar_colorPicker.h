@@ -13,12 +13,28 @@
 // centre in canvas units, y up, and the pointer must be anchored at the
 // wheel's centre.
 //
+// A press on the wheel picks the colour under it at once, as a drag does,
+// so a plain tap paints too.
+//
 // Lifecycle: onCreate reads the rectangle, the texture and the canvas scale
 // and sets the slider's range; each time the page opens (onEnable) the
 // record's colour, pointer and slider are shown and the slider's handler is
 // attached after the slider is set, so opening does not repaint; each time
 // it closes (onDisable) the handler is removed and the values are stored.
+//
+// The page opens showing the car's present colour. The record keeps the
+// slider and the pointer apart from the colour, and the factory values do
+// not always agree with the factory colour (several cars come with the
+// slider at 0 and a bright paint, so the first pick would paint them
+// black). Where the slider is more than kSliderMatch away from the colour's
+// own brightness (its opacity for the glass), the slider starts there
+// instead; where the wheel's pixel under the pointer is not the colour's hue
+// and saturation, the pointer starts on the wheel's pixel nearest to them
+// (a colour too dark to have a hue leaves the pointer where it is). Only
+// what is shown changes; the store is written when the page closes, as ever.
 #pragma once
+
+#include <optional>
 
 #include "game/core/Enums.h"
 #include "platform/math/Types.h"
@@ -34,11 +50,14 @@
 
 namespace game {
 
-class ar_colorPicker : public engine::Component, public engine::DragHandler {
+class ar_colorPicker : public engine::Component, public engine::PointerDownHandler, public engine::DragHandler {
 public:
     static constexpr float kDefaultRadius = 163.0f;  // (canvas units) wheel radius of body, calipers and disks
     static constexpr float kGlassRadius = 174.0f;    // (canvas units) wheel radius of the glass
     static constexpr float kSliderMin = 0.0001f;     // the slider's range is [kSliderMin, 1]
+    static constexpr float kSliderMatch = 0.01f;     // [0, 1] a slider this close to the colour's brightness agrees
+    static constexpr float kPointerMatch = 0.06f;    // [0, 1] per channel: the pointer's pixel is the colour's
+    static constexpr float kDarkestHue = 0.05f;      // [0, 1] below this brightness a colour has no hue to show
 
     // --- scene ---
     Enums::Colors colorParts = Enums::Colors::Body;
@@ -65,7 +84,9 @@ public:
     // Applies the slider (value or, for the glass, alpha) to the colour and paints the car's part.
     void OnSetColor(engine::Color color);
 
-    // The drag over the wheel: the pointer follows, pulled onto the rim from outside it.
+    // A press or a drag over the wheel: the pointer follows, pulled onto the
+    // rim from outside it, and the colour under it is picked.
+    void onPointerDown(const engine::PointerEventData& e) override;
     void onDrag(const engine::PointerEventData& e) override;
 
     void onCreate() override;
@@ -78,8 +99,20 @@ public:
     engine::Vec2 pointerLocalPosition() const;
     void setPointerLocalPosition(engine::Vec2 p);
 
+    // The slider position that shows the colour: its brightness, or its opacity for the glass.
+    float sliderFor(const engine::Color& color) const;
+    // (canvas units from the wheel's centre, y up) where the wheel shows the
+    // colour's hue and saturation; nullopt without a wheel texture or for a
+    // colour too dark to have a hue.
+    std::optional<engine::Vec2> pointerFor(const engine::Color& color) const;
+
 private:
     engine::Vec2 toPickerFrame(engine::Vec2 screen) const;
+    void pickAt(engine::Vec2 screen);
+    // The wheel's pixel under a point given from the wheel's centre (canvas units, y up).
+    engine::Color wheelPixelAt(engine::Vec2 local) const;
+    void showPresentColor(const engine::Color& color, float storedSlider, engine::Vec2 storedPointer);
+    void tintSliderBackground();
     int m_sliderHandler = 0;  // id of the slider handler attached while the page is open
 };
 

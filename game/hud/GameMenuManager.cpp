@@ -240,9 +240,12 @@ void GameMenuManager::ChangeArrowPositionDepenceOfVehicleSpeed() {
     const engine::VehicleAudio* audio = game ? game->currentVehicleAudio.get() : nullptr;
     if (!audio) return;
     const float rpm = Registry::getFloat("show_motor_rpm");
-    const float ratio = audio->gearUpRpm != 0.0f ? rpm / audio->gearUpRpm : 0.0f;
+    float ratio = audio->gearUpRpm != 0.0f ? rpm / audio->gearUpRpm : 0.0f;
+    // A ratio that is not a number (a car that lost its wheels' sizes) shows as
+    // the needle at rest: std::clamp keeps a NaN, and a NaN is no index.
+    if (!std::isfinite(ratio)) ratio = 0.0f;
     currentVehicleSpeedValue = ratio;
-    arrayIndex = static_cast<int>(std::fabs(std::clamp(ratio, 0.0f, 1.0f)) * 49.0f);
+    arrayIndex = std::clamp(static_cast<int>(std::clamp(ratio, 0.0f, 1.0f) * 49.0f), 0, 49);
     if (engine::SceneObject* needle = arrow.get()) {
         const float k = std::clamp(engine::Time::deltaTime() * 5.0f, 0.0f, 1.0f);
         const engine::Vec3 from = localPlace(needle);

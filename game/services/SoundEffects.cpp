@@ -1,12 +1,9 @@
 #include "game/services/SoundEffects.h"
 
-#include <algorithm>
-#include <cmath>
-
+#include "game/core/StoredNumbers.h"
 #include "game/services/MuteUnmuteWidget.h"
 #include "game/settings/SettingsPanelScript.h"
 #include "platform/log/Log.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/scene/SceneObject.h"
 
 namespace game {
@@ -35,9 +32,7 @@ void SoundEffects::play(engine::ClipRef SoundEffects::*clip) {
 void SoundEffects::MuteSound(bool mute) { engine::AudioListener::setPause(mute); }
 
 float SoundEffects::gameVolume() {
-    const float stored = engine::Prefs::getFloat(SettingsPanelScript::kSoundKey, SettingsPanelScript::kDefaultSound);
-    if (!std::isfinite(stored)) return SettingsPanelScript::kDefaultSound;
-    return std::clamp(stored, 0.0f, 1.0f);
+    return StoredNumbers::getFloat(SettingsPanelScript::kSoundKey, SettingsPanelScript::kDefaultSound);
 }
 
 }  // namespace game

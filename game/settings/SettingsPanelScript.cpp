@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/core/GameScript.h"
+#include "game/core/StoredNumbers.h"
 #include "game/driving/InputManager.h"
 #include "game/services/NativeController.h"
 #include "game/services/SoundEffects.h"
@@ -62,7 +63,7 @@ void SettingsPanelScript::start() {
             if (SettingsPanelScript* me = self.get()) me->soundChanged(v);
         });
         // Raises the change (volume and store) only when the stored value differs from the slider's.
-        slider->setValue(engine::Prefs::getFloat(kSoundKey, kDefaultSound));
+        slider->setValue(StoredNumbers::getFloat(kSoundKey, kDefaultSound));
     }
 
     switch (GameSettings::getControlType()) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "game/core/StoredNumbers.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
 
@@ -61,19 +62,31 @@ std::string CarDataHolder::key(std::string_view suffix) const {
 }
 
 float CarDataHolder::readFloat(std::string_view suffix, float defaultValue) const {
-    return Prefs::getFloat(key(suffix), defaultValue);
+    return StoredNumbers::getCarFloat(*this, suffix, defaultValue);
+}
+
+std::int32_t CarDataHolder::readInt(std::string_view suffix, std::int32_t defaultValue) const {
+    return StoredNumbers::getCarInt(*this, suffix, defaultValue);
 }
 
 void CarDataHolder::writeFloat(std::string_view suffix, float value) { Prefs::setFloat(key(suffix), value); }
 
 void CarDataHolder::keepHigher(std::string_view suffix, std::int32_t value) {
-    const std::string k = key(suffix);
-    if (value > Prefs::getInt(k, 0)) Prefs::setInt(k, value);
+    if (value > readInt(suffix, 0)) Prefs::setInt(key(suffix), value);
 }
 
 // --- slider positions ---
 
+// The garage's view: finite, but not held to [0, 1]. Its slider shows a
+// position outside its track clamped, and the store keeps what it holds.
 float CarDataHolder::getCarSettingsSliderValue(Enums::Sliders sliderType) const {
+    const SliderKey* k = sliderKey(sliderType);
+    if (!k) return 0.0f;
+    const float fallback = sliderType == Enums::Sliders::EngineBalance ? engineBalance : k->defaultValue;
+    return Prefs::getFloat(key(k->suffix), fallback);
+}
+
+float CarDataHolder::sliderPosition(Enums::Sliders sliderType) const {
     const SliderKey* k = sliderKey(sliderType);
     if (!k) return 0.0f;
     const float fallback = sliderType == Enums::Sliders::EngineBalance ? engineBalance : k->defaultValue;
@@ -166,11 +179,11 @@ float CarDataHolder::getWheelThickness() const { return readFloat("wheel_thickne
 float CarDataHolder::getWheelPosDepenceOfThickness() const { return getWheelThickness() / 18.0f; }
 
 float CarDataHolder::getSuspensionBalance() const {
-    return readFloat("suspensionBalance", getCarSettingsSliderValue(Enums::Sliders::SuspensionBalance));
+    return readFloat("suspensionBalance", sliderPosition(Enums::Sliders::SuspensionBalance));
 }
 
 float CarDataHolder::getSuspension() const {
-    return suspensionMinMax.lerp(readFloat("suspension", getCarSettingsSliderValue(Enums::Sliders::Suspension)));
+    return suspensionMinMax.lerp(readFloat("suspension", sliderPosition(Enums::Sliders::Suspension)));
 }
 
 float CarDataHolder::getAntiRoll() const { return readFloat("antiroll", antiRollDefault); }
@@ -180,30 +193,30 @@ float CarDataHolder::getSteeringAssist() const { return readFloat("steeringassis
 float CarDataHolder::getEngineBalance() const { return readFloat("enginebalance", engineBalance); }
 
 float CarDataHolder::getBrakeBalance() const {
-    return readFloat("brakebalance", getCarSettingsSliderValue(Enums::Sliders::BrakeBalance));
+    return readFloat("brakebalance", sliderPosition(Enums::Sliders::BrakeBalance));
 }
 
 float CarDataHolder::getEnginePower() const {
-    return readFloat("engine_power", getCarSettingsSliderValue(Enums::Sliders::EnginePower));
+    return readFloat("engine_power", sliderPosition(Enums::Sliders::EnginePower));
 }
 
 float CarDataHolder::getTurboPower() const {
     // 0.59999996 is 0.9 - 0.3 in single precision: the stored [0, 1] maps onto [0.3, 0.9].
-    return 0.3f + readFloat("turbo_power", getCarSettingsSliderValue(Enums::Sliders::Turbo)) * 0.59999996f;
+    return 0.3f + readFloat("turbo_power", sliderPosition(Enums::Sliders::Turbo)) * 0.59999996f;
 }
 
 float CarDataHolder::getBrakesPower() const {
-    return readFloat("brakes_power", getCarSettingsSliderValue(Enums::Sliders::Brakes));
+    return readFloat("brakes_power", sliderPosition(Enums::Sliders::Brakes));
 }
 
 float CarDataHolder::getTransmissionPower() const {
-    return readFloat("transmission_power", getCarSettingsSliderValue(Enums::Sliders::Transmission));
+    return readFloat("transmission_power", sliderPosition(Enums::Sliders::Transmission));
 }
 
 float CarDataHolder::getDriftValue() const {
     // Nothing writes "drift_value", so the turbo bar decides: no turbo gives the
     // most slip, a full bar the least.
-    const float drift = readFloat("drift_value", getCarSettingsSliderValue(Enums::Sliders::Turbo));
+    const float drift = readFloat("drift_value", sliderPosition(Enums::Sliders::Turbo));
     return driftMinMax.min + (1.0f - drift) * (driftMinMax.max - driftMinMax.min);
 }
 
@@ -314,10 +327,10 @@ void CarDataHolder::setSelectedCarTyrePath(std::string_view tyrePath) { Prefs::s
 
 std::int32_t CarDataHolder::getAlreadySelectedCarDiskTyreSiblingIndex(DiskOrTyre diskOrTyre) const {
     switch (diskOrTyre) {
-        case DiskOrTyre::Disk: return Prefs::getInt(key("_disk_index"), defaultDiskIndex);
-        case DiskOrTyre::Tyre: return Prefs::getInt(key("_tyre_index"), defaultTyreIndex);
+        case DiskOrTyre::Disk: return readInt("_disk_index", defaultDiskIndex);
+        case DiskOrTyre::Tyre: return readInt("_tyre_index", defaultTyreIndex);
     }
-    return Prefs::getInt(key("_disk_index"), 0);
+    return readInt("_disk_index", 0);
 }
 
 void CarDataHolder::setAlreadySelectedCarDiskTyreSiblingIndex(std::int32_t siblingIndex, DiskOrTyre diskOrTyre) {
@@ -329,11 +342,11 @@ void CarDataHolder::setAlreadySelectedCarDiskTyreSiblingIndex(std::int32_t sibli
 
 // --- personal records ---
 
-std::int32_t CarDataHolder::MaxDriftCount() const { return Prefs::getInt(key("_drift_"), 0); }
+std::int32_t CarDataHolder::MaxDriftCount() const { return readInt("_drift_", 0); }
 void CarDataHolder::setMaxDriftCount(std::int32_t value) { keepHigher("_drift_", value); }
-std::int32_t CarDataHolder::MaxJumpCount() const { return Prefs::getInt(key("_jump_"), 0); }
+std::int32_t CarDataHolder::MaxJumpCount() const { return readInt("_jump_", 0); }
 void CarDataHolder::setMaxJumpCount(std::int32_t value) { keepHigher("_jump_", value); }
-std::int32_t CarDataHolder::MaxSpeedCount() const { return Prefs::getInt(key("_maxSpeed_"), 0); }
+std::int32_t CarDataHolder::MaxSpeedCount() const { return readInt("_maxSpeed_", 0); }
 void CarDataHolder::setMaxSpeedCount(std::int32_t value) { keepHigher("_maxSpeed_", value); }
 
 }  // namespace game

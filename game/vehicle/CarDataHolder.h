@@ -7,8 +7,10 @@
 // store under the car's name followed directly by a fixed suffix
 // ("Mustang" + "_enginePower", "Mustang" + "engine_power"). Most tuning
 // values are stored twice: the raw control position (slider or bar fill,
-// normally [0, 1]) so the garage can show it again, and, where a conversion
-// exists, the physics value the vehicle customizers apply.
+// [0, 1]) so the garage can show it again, and, where a conversion exists,
+// the physics value the vehicle customizers apply. Every stored number is
+// read inside what the tuning can make (StoredNumbers): a damaged or edited
+// value is read as the record's default, or clamped, and logged.
 //
 // All interpolations are min + (max - min) * t in single precision, with t
 // not clamped. Out-of-range enumeration values read as 0 (or the documented
@@ -80,7 +82,10 @@ public:
     std::int32_t defaultTyreIndex = 0;  // [0, 8]
 
     // --- slider positions, by Enums::Sliders (WheelSize ... Transmission) ---
+    // As the garage shows it: the stored position when finite, even outside [0, 1].
     float getCarSettingsSliderValue(Enums::Sliders sliderType) const;
+    // As the physics takes it: inside [0, 1].
+    float sliderPosition(Enums::Sliders sliderType) const;
     void setCarSettingsSliderValue(float value, Enums::Sliders sliderType);
 
     // --- conversions from a control position; each also stores the position ---
@@ -146,7 +151,9 @@ public:
 
 private:
     std::string key(std::string_view suffix) const;
+    // Reads through the table of stored numbers (game/core/StoredNumbers), against the car's ranges.
     float readFloat(std::string_view suffix, float defaultValue) const;
+    std::int32_t readInt(std::string_view suffix, std::int32_t defaultValue) const;
     void writeFloat(std::string_view suffix, float value);
     void keepHigher(std::string_view suffix, std::int32_t value);
     const engine::Color* factoryColor(Enums::Colors colorType) const;

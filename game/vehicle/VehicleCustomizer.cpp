@@ -1,5 +1,6 @@
 #include "game/vehicle/VehicleCustomizer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -31,6 +32,17 @@ void VehicleCustomizer::onCreate() {
     eraseAll(thisCarName, "(Clone)");
     if (GameManager::instance().gamePhase == Enums::GamePhase::NotStarted) eraseAll(thisCarName, "Customize");
 
+    if (const engine::SceneObject* parent = wheelParents[0].get()) {
+        templateParentScale = parent->localScale().x;
+        if (const engine::SceneObject* root = parent->parent()) templateRootScale = root->localScale().x;
+    }
+    for (size_t k = 0; k < kWheelCount; ++k) {
+        m_hasPhysicsWheels = m_hasPhysicsWheels || wheelColliders[k];
+        const engine::SceneObject* parent = wheelParents[k].get();
+        const engine::SceneObject* root = parent ? parent->parent() : nullptr;
+        if (const engine::SceneObject* corner = root ? root->parent() : nullptr)
+            m_cornerHeights[k] = corner->localPosition().y;
+    }
     if (engine::WheelCollider* w = wheelColliders[0].get()) wheelCollidersSpringValue = w->suspensionSpring.spring;
     for (int i = 0; i < kWheelCount; ++i) {
         if (engine::WheelCollider* w = wheelColliders[static_cast<size_t>(i)].get())
@@ -107,6 +119,51 @@ float VehicleCustomizer::balancedDamper(float templateDamper, int wheelIndex, fl
     return std::max(damper, 0.0f);
 }
 
+float VehicleCustomizer::largestWheelRadius(const CarDataHolder& data) {
+    float largest = 0.0f;
+    for (float r : data.wheelColliderSize) largest = std::max(largest, r);
+    return largest;
+}
+
+float VehicleCustomizer::parentScaleFor(float radius, float rootScale, float fallback) const {
+    // drawn = templateWheelRadius × (root / templateRoot) × (parent / templateParent)
+    const float drawnAtTemplateParent =
+        templateRootScale > 0.0f ? templateWheelRadius * rootScale / templateRootScale : 0.0f;
+    if (!(drawnAtTemplateParent > 0.0f) || !(radius > 0.0f) || !std::isfinite(radius)) return fallback;
+    return templateParentScale * radius / drawnAtTemplateParent;
+}
+
+void VehicleCustomizer::showWheelSize(const CarDataHolder* data, float rootScale, float radius,
+                                      float fallbackParentScale) {
+    const float r = data ? std::min(radius, largestWheelRadius(*data)) : radius;
+    for (size_t k = 0; k < kWheelCount; ++k) {
+        if (engine::SceneObject* parent = wheelParents[k].get()) {
+            if (engine::SceneObject* root = parent->parent()) root->setLocalScale(engine::Vec3(rootScale));
+            const float fallback = fallbackParentScale > 0.0f ? fallbackParentScale : parent->localScale().x;
+            parent->setLocalScale(engine::Vec3(parentScaleFor(r, rootScale, fallback)));
+        }
+        if (engine::WheelCollider* w = wheelColliders[k].get()) w->radius = r;
+    }
+    standOnTyres(r);
+}
+
+void VehicleCustomizer::standOnTyres(float radius) {
+    if (m_hasPhysicsWheels || !(templateWheelRadius > 0.0f) || !std::isfinite(radius)) return;
+    const float lift = radius - templateWheelRadius;
+    const float by = lift - m_groundLift;
+    if (by == 0.0f) return;
+    m_groundLift = lift;
+    for (size_t k = 0; k < kWheelCount; ++k) {
+        engine::SceneObject* parent = wheelParents[k].get();
+        engine::SceneObject* root = parent ? parent->parent() : nullptr;
+        if (engine::SceneObject* corner = root ? root->parent() : nullptr) {
+            const engine::Vec3 p = corner->localPosition();
+            corner->setLocalPosition({p.x, m_cornerHeights[k] + lift, p.z});
+        }
+    }
+    if (engine::SceneObject* b = body.get()) b->setLocalPosition(b->localPosition() + engine::Vec3(0.0f, by, 0.0f));
+}
+
 void VehicleCustomizer::setupVehicleWheels() {
     publishWheelColliders();
     CarDataHolder* data = record();
@@ -121,8 +178,8 @@ void VehicleCustomizer::setupVehicleWheels() {
 
     const bool fitDisks = partTemplateExists(diskPath, "disk");
     const bool fitTyres = partTemplateExists(tyrePath, "tyre");
-    const float parentScale = data->getWheelParentSize();
-    const float radius = data->getWheelRadius();
+    const float radius = std::min(data->getWheelRadius(), largestWheelRadius(*data));
+    const float storedParentScale = data->getWheelParentSize();
     const float balance = data->getSuspensionBalance();
     const float suspension = data->getSuspension();
     const float percent = MainMenuManager::Instance().suspensionPercent;
@@ -132,16 +189,16 @@ void VehicleCustomizer::setupVehicleWheels() {
         engine::SceneObject* parent = wheelParents[k].get();
         if (parent) {
             removeFittedParts(*parent, fitDisks, fitTyres);
-            if (rootScale != 0.0f) {
-                if (engine::SceneObject* root = parent->parent()) root->setLocalScale(engine::Vec3(rootScale));
-            }
+            engine::SceneObject* root = parent->parent();
+            if (root && rootScale != 0.0f) root->setLocalScale(engine::Vec3(rootScale));
             const engine::Vec3 offset(i >= 2 ? -d : d, 0.0f, 0.0f);
             const engine::Vec3 widthScale(t, 1.0f, 1.0f);
             if (fitDisks)
                 currentDisks[k] = fitPart(diskPath, *parent, widthScale, offset, wheelRotationArray[k]);
             else
                 rememberTemplateDisk(k, *parent);
-            parent->setLocalScale(engine::Vec3(parentScale));
+            const float rootNow = root ? root->localScale().x : templateRootScale;
+            parent->setLocalScale(engine::Vec3(parentScaleFor(radius, rootNow, storedParentScale)));
             if (fitTyres) fitPart(tyrePath, *parent, widthScale, offset, wheelRotationArray[k]);
         }
         if (engine::WheelCollider* wheel = wheelColliders[k].get()) {
@@ -150,13 +207,14 @@ void VehicleCustomizer::setupVehicleWheels() {
             wheel->suspensionSpring = engine::JointSpring{wheelCollidersSpringValue, damper, 0.0f};
         }
     }
+    standOnTyres(radius);
 }
 
 void VehicleCustomizer::setupVehicleBody() {
     engine::SceneObject* b = body.get();
     CarDataHolder* data = record();
     if (!b || !data) return;
-    b->setLocalPosition({b->localPosition().x, data->getBodyHeight(), 0.0f});
+    b->setLocalPosition({b->localPosition().x, data->getBodyHeight() + m_groundLift, 0.0f});
 }
 
 void VehicleCustomizer::setupVehicleColors() {

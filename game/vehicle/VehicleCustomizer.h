@@ -8,8 +8,19 @@
 // The scene fields are set by the template before the component comes
 // alive; onCreate then takes the renderers' own materials, records the
 // template's spring and dampers (the base the suspension balance subtracts
-// from) and calls initialize(). The garage calls initialize() again to show
-// new tuning. Nothing here runs each frame.
+// from) and its wheel scales, and calls initialize(). The garage calls
+// initialize() again to show new tuning. Nothing here runs each frame.
+//
+// The wheel drawn is the wheel that rolls: the wheel parent's scale is the
+// one at which the fitted tyre shows the physics radius (from the template's
+// own drawn radius and scales), so no tyre sinks into the road or hangs above
+// it. The car's arches are cut for the largest wheel the garage can give it
+// (largestWheelRadius); a stored radius beyond that (an edited or damaged
+// store) is used at that size, for the drawing and the physics alike, so the
+// tyre stays inside its arch. A model without physics wheels (the
+// showroom's) stands on its tyres as the driven car would: a larger or smaller
+// wheel than the template's raises or lowers its wheels and body by the
+// difference (groundLift).
 //
 // Bad input keeps the template's own parts and writes nothing to the store:
 // a name with no record, a disk or tyre path with no template, a missing
@@ -44,6 +55,7 @@ public:
     std::array<engine::Ref<engine::WheelCollider>, kWheelCount> wheelColliders;  // same order; may be empty (garage models)
     std::array<engine::Ref<engine::MeshRenderer>, kWheelCount> wheelCaliper;
     engine::Ref<engine::SceneObject> body;  // the object whose local height is tuned
+    float templateWheelRadius = 0.0f;        // (m) the drawn radius of the template's wheels; 0: not known
 
     // --- set on creation ---
     engine::Material* bodyColorMaterial = nullptr;    // the body renderer's own material
@@ -58,6 +70,8 @@ public:
     std::string thisCarName;
     std::array<float, kWheelCount> copyOfWheelCollidersDamperValue{};  // (N s/m) as built into the template
     float wheelCollidersSpringValue = 0.0f;                            // (N/m) of wheel 0 as built
+    float templateRootScale = 0.0f;    // wheel 0's root scale as built; 0 without wheels
+    float templateParentScale = 0.0f;  // wheel 0's parent scale as built
 
     void onCreate() override;
 
@@ -73,6 +87,24 @@ public:
     // pair (below it), never below 0. percent is MainMenuManager's suspensionPercent.
     static float balancedDamper(float templateDamper, int wheelIndex, float suspensionBalance, float suspension,
                                 float percent);
+
+    // (m) the largest physics radius the garage gives the car: its largest
+    // tyre at the largest wheel size. The car's wheel arches are cut for it.
+    static float largestWheelRadius(const CarDataHolder& data);
+    // Shows a wheel size on the instance: each wheel root at rootScale, each
+    // wheel parent at the scale that draws the tyre at the radius, each
+    // physics wheel at the radius; the radius is taken at most at the
+    // record's largestWheelRadius (without a record, as it is). Without the
+    // template's drawn radius the wheel parents take fallbackParentScale, or
+    // keep their scale when it is 0.
+    void showWheelSize(const CarDataHolder* data, float rootScale, float radius, float fallbackParentScale = 0.0f);
+    // The wheel parent's scale that draws the fitted tyre at the radius
+    // (m) with the wheel root at rootScale; fallback when the template's
+    // drawn radius is not known.
+    float parentScaleFor(float radius, float rootScale, float fallback) const;
+    // (m) how far a model without physics wheels stands raised (lowered when
+    // negative) on its tyres against its template; 0 for a driven car.
+    float groundLift() const { return m_groundLift; }
 
 protected:
     // Whether the set-up reads the car's record (and a missing one is worth a log line).
@@ -91,6 +123,14 @@ protected:
     void publishWheelColliders() const;
     // Whether a part template exists; logs one line naming the car when it does not.
     bool partTemplateExists(const std::string& path, const char* what) const;
+    // A model without physics wheels: its wheel corners and body at the height where tyres of the radius (m) touch
+    // the ground it stands on.
+    void standOnTyres(float radius);
+
+private:
+    std::array<float, kWheelCount> m_cornerHeights{};  // (m) each wheel corner's local height as built
+    bool m_hasPhysicsWheels = false;
+    float m_groundLift = 0.0f;  // (m)
 };
 
 }  // namespace game

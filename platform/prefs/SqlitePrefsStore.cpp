@@ -1,5 +1,7 @@
 #include "platform/prefs/SqlitePrefsStore.h"
 
+#include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -67,6 +69,43 @@ fs::path moveAside(const fs::path& file) {
         fs::rename(companion, companionTarget, ec);
     }
     return target;
+}
+
+// A float row's value as the store holds it. A number wider than a float is
+// an infinity of its sign, as the conversion of the hardware gives. Text is
+// what the store writes for NaN ("nan") and what a hand edit may leave
+// ("inf", "-Infinity", " 0.5 "); text that is no number, and a blob, are NaN:
+// a value that is there but unusable, which the game reads as its default.
+float storedFloat(sqlite3_stmt* st, int column) {
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    double d = 0.0;
+    switch (sqlite3_column_type(st, column)) {
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT: d = sqlite3_column_double(st, column); break;
+        case SQLITE_TEXT: {
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
+            std::string_view t(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(st, column)));
+            const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+            while (!t.empty() && blank(t.front())) t.remove_prefix(1);
+            while (!t.empty() && blank(t.back())) t.remove_suffix(1);
+            if (t.size() > 1 && t.front() == '+' && t[1] != '-') t.remove_prefix(1);
+            const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), d);
+            if (t.empty() || ec != std::errc() || end != t.data() + t.size()) return kNaN;
+            break;
+        }
+        default: return kNaN;
+    }
+    if (std::isnan(d)) return kNaN;
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return d > 0.0 ? kInf : -kInf;
+    return static_cast<float>(d);
+}
+
+// An int row's value; a number past the 32 bits of the type stops at its end.
+std::int32_t storedInt(sqlite3_stmt* st, int column) {
+    const std::int64_t v = sqlite3_column_int64(st, column);
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
 }  // namespace
@@ -206,10 +245,9 @@ bool SqlitePrefsStore::loadAll(std::string* outError, bool* outCorrupt) {
         const std::string key(keyText, static_cast<size_t>(sqlite3_column_bytes(st, 0)));
         const std::string_view type = typeText;
         if (type == "int") {
-            m_values[key] = static_cast<std::int32_t>(sqlite3_column_int64(st, 2));
+            m_values[key] = storedInt(st, 2);
         } else if (type == "float") {
-            m_values[key] = sqlite3_column_type(st, 2) == SQLITE_TEXT ? std::numeric_limits<float>::quiet_NaN()
-                                                                       : static_cast<float>(sqlite3_column_double(st, 2));
+            m_values[key] = storedFloat(st, 2);
         } else {
             const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
             m_values[key] = text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(st, 2))) : std::string();

@@ -20,6 +20,7 @@ void UiButton::onPointerClick(const PointerEventData&) {
 float UiSlider::clampValue(float v) const {
     const float lo = std::min(minValue, maxValue);
     const float hi = std::max(minValue, maxValue);
+    if (std::isnan(v)) v = lo;  // std::clamp keeps a NaN; a slider always stands somewhere on its track
     v = std::clamp(v, lo, hi);
     return wholeNumbers ? std::round(v) : v;
 }

@@ -56,6 +56,18 @@ protected:
     // `prefs dump` of a data folder, parsed; fails the test when it does not run.
     nlohmann::json dumpPrefs(const fs::path& dataDir);
 
+    // A row of the store as a hand edit with an SQLite shell leaves it: the
+    // value is SQL as typed there ('nan', 9e999, -5, 'abc').
+    struct RawRow {
+        std::string key;
+        std::string type;  // int, float or string
+        std::string sqlValue;
+    };
+    // Writes the rows into a data folder's store, replacing rows of the same
+    // keys; a folder without a store gets one from `prefs set` of the first row first.
+    // (StoreEdit.cpp, which links SQLite.)
+    void editStore(const fs::path& dataDir, const std::vector<RawRow>& rows);
+
     // The folder the child runs in, and its HOME: both stay empty unless the
     // executable writes where it was not told to.
     fs::path cwd() const { return m_root / "cwd"; }

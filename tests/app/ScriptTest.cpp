@@ -2,6 +2,8 @@
 // report in the trace, quitting, and runs that repeat exactly.
 #include <gmock/gmock.h>
 
+#include <cstdio>
+
 #include "AppRun.h"
 
 namespace apptest {
@@ -224,6 +226,33 @@ TEST_F(AppScript, SameScriptAndSeedGiveTheSameTrace) {
     EXPECT_EQ(eventsOf(trace, "error").size(), 2u);
     EXPECT_TRUE(hasSceneLoad(trace, "game")) << "the driving scene did not load";
     EXPECT_DOUBLE_EQ(trace.back()["simulated"].get<double>(), 2.6);
+}
+
+TEST_F(AppScript, TimesAreWrittenToTheMicrosecondWithoutNoise) {
+    // Frames of this length come to times (1.988649 s at the 122nd) that a
+    // plain dump of the number writes with digits of noise; each line must
+    // give its time in at most six decimals.
+    std::string probes;  // an event in every frame
+    for (int frame = 1; frame <= 150; ++frame) {
+        char line[40];
+        std::snprintf(line, sizeof line, "at %.7f probe\n", frame * 0.0163004 - 0.001);
+        probes += line;
+    }
+    const fs::path traceFile = path("trace.jsonl");
+    const RunResult r = run({"--headless", "--seconds", "2.5", "--dt", "0.0163004", "--script",
+                             writeFile("probes.txt", probes).string(), "--data-dir", path("data").string(), "--trace",
+                             traceFile.string()});
+    ASSERT_EQ(r.status, 0) << r.describe();
+    const std::vector<std::string> lines = splitLines(readFile(traceFile));
+    ASSERT_GT(lines.size(), 20u);
+    for (const std::string& line : lines) {
+        ASSERT_TRUE(line.starts_with("{\"t\":")) << line;
+        const std::string t = line.substr(5, line.find(',') - 5);
+        const size_t dot = t.find('.');
+        ASSERT_NE(dot, std::string::npos) << line;
+        EXPECT_LE(t.size() - dot - 1, 6u) << line;
+        EXPECT_TRUE(nlohmann::json::accept(line)) << line;
+    }
 }
 
 }  // namespace

@@ -93,6 +93,41 @@ TEST_F(AppPrefs, SetThenGetAndDumpRoundTrip) {
     EXPECT_EQ(dumpPrefs(data)["money"], (nlohmann::json{{"type", "string"}, {"value", "plenty"}}));
 }
 
+// Floats a hand edit or a damaged file left are shown as the store holds them:
+// JSON has no NaN or infinity, so the dump gives those as texts.
+TEST_F(AppPrefs, GetAndDumpShowFloatsThatAreNotNumbersAsStored) {
+    const fs::path data = path("data");
+    struct Shown {
+        RawRow row;
+        std::string printed;    // by `prefs get`
+        nlohmann::json dumped;  // the value in `prefs dump`
+    };
+    const Shown shown[] = {
+        {{"radius", "float", "'nan'"}, "nan\n", "nan"},
+        {{"speed", "float", "9e999"}, "inf\n", "inf"},
+        {{"drag", "float", "-9e999"}, "-inf\n", "-inf"},
+        {{"typed", "float", "'-Infinity'"}, "-inf\n", "-inf"},
+        {{"wide", "float", "1e300"}, "inf\n", "inf"},
+        {{"words", "float", "'lots'"}, "nan\n", "nan"},
+        {{"huge", "float", "1e30"}, "1e+30\n", 1e30},
+        {{"spaced", "float", "' 0.5 '"}, "0.5\n", 0.5},
+        {{"money", "int", "-99999999999"}, "-2147483648\n", -2147483648LL},
+    };
+    std::vector<RawRow> rows;
+    for (const Shown& s : shown) rows.push_back(s.row);
+    editStore(data, rows);
+
+    const nlohmann::json dump = dumpPrefs(data);
+    EXPECT_EQ(dump.size(), std::size(shown)) << dump.dump(1);
+    for (const Shown& s : shown) {
+        SCOPED_TRACE(s.row.key);
+        const RunResult got = run({"prefs", "get", s.row.key, "--data-dir", data.string()});
+        EXPECT_EQ(got.status, 0) << got.describe();
+        EXPECT_EQ(got.out, s.printed);
+        EXPECT_EQ(dump[s.row.key], (nlohmann::json{{"type", s.row.type}, {"value", s.dumped}}));
+    }
+}
+
 TEST_F(AppPrefs, GetOfAMissingKeyExitsOne) {
     const std::string data = path("data").string();
     ASSERT_EQ(run({"prefs", "set", "money", "int", "5", "--data-dir", data}).status, 0);

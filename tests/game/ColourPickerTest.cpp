@@ -1,8 +1,9 @@
 // The paint pages' colour wheel, on a small page made in code: a wheel
 // image with a two-colour texture (red on its left half, green on its
 // right), its pointer and slider, and the garage hub with the Mustang being
-// tuned on a showroom car whose body and glass take the paint. Also the HSV
-// conversions and the three-slider colour widget.
+// tuned on a showroom car whose body and glass take the paint: picks by drag
+// and by press, what the page shows as it opens, what it stores as it closes.
+// Also the HSV conversions and the three-slider colour widget.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -122,7 +123,8 @@ TEST(ColourPicker, BodyTakesThePickedHueAtTheSlidersBrightness) {
     expectColour(page.body->material().color, {1, 0, 0, 1});
     page.slider->setValue(0.5f);
     expectColour(page.body->material().color, {0.5f, 0, 0, 1});
-    expectColour(page.backdrop->color, {0.5f, 0, 0, 1});
+    // The slider's ramp runs up to the hue at full brightness, what its right end gives.
+    expectColour(page.backdrop->color, {1, 0, 0, 1});
     // Moving the slider again keeps the hue and changes only the brightness.
     page.slider->setValue(0.25f);
     expectColour(page.body->material().color, {0.25f, 0, 0, 1});
@@ -188,6 +190,63 @@ TEST(ColourPicker, ClosingThePageStoresColourPointerAndSlider) {
     EXPECT_NEAR(page.pointerOffset().y, 30.0f, 0.01f);
     EXPECT_FLOAT_EQ(page.slider->value(), 0.5f);
     expectColour(page.body->material().color, {0.1f, 0.2f, 0.3f, 1});
+}
+
+TEST(ColourPicker, OpensShowingThePresentColour) {
+    // What the record holds for the Mustang when the page opens, and what the page then shows.
+    struct Case {
+        const char* what;
+        Enums::Colors part;
+        engine::Color stored;
+        float storedSlider;
+        engine::Vec2 storedPointer;  // over the red half (x < 0) or the green half
+        float slider;                // shown
+        bool pointerOnGreen;         // shown
+    };
+    const engine::Vec2 onRed{-60, -20};
+    const engine::Vec2 onGreen{60, 20};
+    const Case cases[] = {
+        {"a bright green with the slider at 0", Enums::Colors::Body, {0.52f, 0.84f, 0, 1}, 0.0f, onRed, 0.84f, true},
+        {"a slider past the colour", Enums::Colors::Body, {0.3f, 0, 0, 1}, 1.0f, onRed, 0.3f, false},
+        {"slider and pointer that agree", Enums::Colors::Body, {0.5f, 0, 0, 1}, 0.5f, onRed, 0.5f, false},
+        {"near agreement is kept", Enums::Colors::Disk, {0, 0.655f, 0, 1}, 0.6524f, onGreen, 0.6524f, true},
+        {"black: no hue to point at", Enums::Colors::Body, {0, 0, 0, 1}, 0.0001f, onRed, 0.0001f, false},
+        {"black with the slider up", Enums::Colors::Caliper, {0, 0, 0, 1}, 1.0f, onGreen, 0.0001f, true},
+        {"glass: the slider is the opacity", Enums::Colors::Glass, {0, 0, 0, 0.67f}, 0.7487f, onRed, 0.67f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PaintPage page(c.part);
+        page.close();
+        game::CarDataHolder& record = *page.hub->findCar("Mustang");
+        record.setCarSpecificColor(c.part, c.stored);
+        record.setColorPickerSliderPointerPosition(c.part, c.storedSlider);
+        record.setColorPickerPointerPosition(c.part, c.storedPointer);
+        page.body->material().color = {0.1f, 0.2f, 0.3f, 1};
+        page.glass->material().color = {0.1f, 0.2f, 0.3f, 1};
+        page.open();
+        EXPECT_NEAR(page.slider->value(), c.slider, 1e-4f);
+        EXPECT_EQ(page.pointerOffset().x > 0.0f, c.pointerOnGreen) << page.pointerOffset().x;
+        // Opening paints nothing.
+        expectColour(page.body->material().color, {0.1f, 0.2f, 0.3f, 1});
+        expectColour(page.glass->material().color, {0.1f, 0.2f, 0.3f, 1});
+    }
+}
+
+TEST(ColourPicker, APressPicksTheColourUnderItAtTheShownBrightness) {
+    PaintPage page(Enums::Colors::Body);
+    page.close();
+    // A green car whose stored slider would paint black.
+    game::CarDataHolder& record = *page.hub->findCar("Mustang");
+    record.setCarSpecificColor(Enums::Colors::Body, {0.52f, 0.84f, 0, 1});
+    record.setColorPickerSliderPointerPosition(Enums::Colors::Body, 0.0f);
+    page.open();
+    engine::PointerEventData press;
+    press.position = page.centre() + engine::Vec2(-60, 20);  // over the red half, no drag
+    page.picker->onPointerDown(press);
+    expectColour(page.body->material().color, {0.84f, 0, 0, 1}, 1e-3f);
+    EXPECT_NEAR(page.pointerOffset().x, -60.0f, 0.01f);
+    EXPECT_NEAR(page.pointerOffset().y, -20.0f, 0.01f);
 }
 
 TEST(ColourPicker, NothingIsStoredWhenNoCarIsBeingTuned) {

@@ -108,6 +108,15 @@ public:
     std::string shownPrice() const { return chooser->wheelPrice->text(); }
     bool lockShown() const { return chooser->lockGameobject->activeSelf(); }
     bool iconShown() const { return chooser->wheelIconParent->activeSelf(); }
+    bool priceShown() const { return chooser->priceGameobject->activeSelf(); }
+    // Hides the list's window and shows it again, as leaving the page and coming back does.
+    void reopen() {
+        engine::SceneObject* window = list->parent();
+        window->setActive(false);
+        g.frames(1);
+        window->setActive(true);
+        g.frames(1);
+    }
     // The Mustang's stored tyre number and path.
     int storedTyre() const { return engine::Prefs::getInt("Mustang_tyre_index", -1); }
     std::string storedTyrePath() const { return hub->findCar("Mustang")->getSelectedCarTyrePath(); }
@@ -244,6 +253,77 @@ TEST(DiskTyreChooser, RefusedPurchaseShowsTheMessageAndChangesNothing) {
     EXPECT_TRUE(page.buyButton->interactable);
     EXPECT_EQ(page.hub->findCar("Mustang")->getSelectedCarDiskPath(), "Wheels/Prefabs/Disk_0");
     EXPECT_EQ(engine::Prefs::getInt("Mustang_disk_index", -1), 1) << "the last owned disk stepped over";
+}
+
+TEST(DiskTyreChooser, TheBlockShowsEitherThePriceOrOwned) {
+    ChooserPage page(DiskOrTyre::Tyre);
+    struct Case {
+        const char* step;  // the touch that brings the item on, or "" for the opening item
+        const char* name;
+        bool owned;
+    };
+    // From "Winter" (owned): on to "Race" (not owned), back to "Winter", on to "Summer" (owned).
+    for (const Case& c : {Case{"", "Winter", true}, Case{"TyreMoveDown", "Race", false},
+                          Case{"TyreMoveUp", "Winter", true}, Case{"TyreMoveUp", "Summer", true}}) {
+        SCOPED_TRACE(c.name);
+        if (*c.step) page.press(c.step);
+        EXPECT_EQ(page.shownName(), c.name);
+        EXPECT_EQ(page.priceShown(), !c.owned);
+        EXPECT_EQ(page.lockShown(), !c.owned);
+        EXPECT_EQ(page.iconShown(), c.owned);
+        EXPECT_EQ(page.buyButton->interactable, !c.owned);
+    }
+    // Bought: the price goes with the lock.
+    PlayerModel::instance().setMoney(5000);
+    page.press("TyreMoveDown");
+    page.press("TyreMoveDown");  // "Race"
+    ASSERT_TRUE(page.priceShown());
+    page.buyButton->onClick.raise();
+    page.confirm();
+    EXPECT_FALSE(page.priceShown());
+    EXPECT_FALSE(page.buyButton->interactable);
+}
+
+TEST(DiskTyreChooser, ReopenedItStandsOnWhatTheCarWears) {
+    ChooserPage page(DiskOrTyre::Disk);
+    auto offset = [&] {
+        const engine::Rect entry = page.chooser->currentTransform->getComponent<engine::RectTransform>()->screenRect();
+        const engine::Rect mark = page.mark->getComponent<engine::RectTransform>()->screenRect();
+        return entry.center().y - mark.center().y;
+    };
+    // Looked at disk 43 (not owned) and left the page.
+    page.press("DiskMoveUp");
+    page.press("DiskMoveUp");
+    ASSERT_EQ(page.selected(), 43);
+    ASSERT_EQ(page.shownName(), "43");
+    std::vector<std::string> fitted;
+    const int id = game::RealTimeVehicleModification::setDiskDelegate.subscribe(
+        [&fitted](const game::Disks& d) { fitted.push_back(d.Name); });
+    page.reopen();
+    EXPECT_EQ(page.selected(), 0) << "the Mustang wears disk 0";
+    EXPECT_EQ(page.shownName(), "0");
+    EXPECT_FALSE(page.priceShown());
+    EXPECT_FALSE(page.buyButton->interactable);
+    EXPECT_NEAR(offset(), 0.0f, 0.5f) << "standing on the mark at once";
+    EXPECT_EQ(fitted, std::vector<std::string>{"0"}) << "the disk only tried on comes off the showroom copy";
+    EXPECT_EQ(page.list->child(0)->getComponent<engine::UiImage>()->color, ChooseDisksAndTyres::kSelected);
+    EXPECT_EQ(page.list->child(43)->getComponent<engine::UiImage>()->color, ChooseDisksAndTyres::kFaded);
+
+    // The stored template decides over a stale number; reopened on an owned item, nothing is fitted again.
+    game::Wheels::Instance().disks.find("44")->get()->setIsBuyed(true);
+    page.hub->findCar("Mustang")->setSelectedCarDiskPath("Wheels/Prefabs/Disk_44");
+    engine::Prefs::setInt("Mustang_disk_index", 7);
+    page.reopen();
+    EXPECT_EQ(page.selected(), 44);
+    EXPECT_EQ(page.shownName(), "44");
+    EXPECT_EQ(fitted.size(), 1u);
+
+    // Another car tuned since: its own disk (Zonda: disk 1), and nothing fitted on its copy.
+    page.hub->currentCustomizableCarDataHolder = page.hub->findCar("Zonda");
+    page.reopen();
+    EXPECT_EQ(page.selected(), 1);
+    EXPECT_EQ(fitted.size(), 1u);
+    game::RealTimeVehicleModification::setDiskDelegate.unsubscribe(id);
 }
 
 TEST(DiskTyreChooser, GlideRestsWithinThreeUnitsOfTheMark) {

@@ -385,7 +385,7 @@ TEST_F(TuningScreen, BackPopsOnePageAtATimeAndOnTheRootPageClosesTheScreen) {
     EXPECT_TRUE(hub->joystickCanvas->activeSelf());
     EXPECT_FALSE(screen->backButton->activeSelf());
     EXPECT_FALSE(screen->topGarage->activeSelf());
-    EXPECT_EQ(hub->menuName->text(), "Garage");
+    EXPECT_EQ(hub->menuName->text(), "GARAGE");
     ASSERT_EQ(screen->chain.size(), 1u);
 }
 

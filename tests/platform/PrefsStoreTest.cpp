@@ -375,6 +375,57 @@ TEST_F(SqlitePrefsStoreTest, WritesReachTheDiskAtFlushAllPendingOnes) {
     EXPECT_EQ(store->pendingWrites(), 0u);
 }
 
+// What a hand edit with an SQLite shell (or an older or damaged file) can
+// leave in a float row, and the number the store holds for it. The store
+// keeps it as it is, so that the prefs tool shows it; the game's reads decide
+// what is usable (Prefs).
+TEST_F(SqlitePrefsStoreTest, FloatRowsHoldTheNumberTheirValueNamesAndNaNForAnyOtherValue) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    struct Row {
+        const char* sql;  // the value as typed in the shell
+        float held;
+    };
+    const Row rows[] = {
+        {"0.25", 0.25f},       {"3", 3.0f},             {"'nan'", kNaN},        {"'-nan'", kNaN},
+        {"9e999", kInf},       {"-9e999", -kInf},       {"'inf'", kInf},        {"'-Infinity'", -kInf},
+        {"1e300", kInf},       {"-1e300", -kInf},       {"' 0.5 '", 0.5f},      {"'+2'", 2.0f},
+        {"'lots'", kNaN},      {"''", kNaN},            {"'1.5x'", kNaN},       {"x'00ff'", kNaN},
+        {"'+-1'", kNaN},
+    };
+    {
+        auto store = openStore(dir.path());
+        ASSERT_TRUE(store);
+    }
+    {
+        RawDb raw(file());
+        for (size_t i = 0; i < std::size(rows); ++i) {
+            ASSERT_TRUE(raw.exec("INSERT INTO prefs VALUES ('f" + std::to_string(i) + "', 'float', " + rows[i].sql +
+                                 ")"));
+        }
+        ASSERT_TRUE(raw.exec("INSERT INTO prefs VALUES ('wide', 'int', 99999999999), ('low', 'int', -99999999999)"));
+    }
+    auto store = openStore(dir.path());
+    ASSERT_TRUE(store);
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(rows[i].sql);
+        const float got = store->getFloat("f" + std::to_string(i), 7.0f);
+        if (std::isnan(rows[i].held)) {
+            EXPECT_TRUE(std::isnan(got)) << got;
+        } else {
+            EXPECT_EQ(got, rows[i].held);
+        }
+    }
+    // A whole number past 32 bits stops at the end it passed.
+    EXPECT_EQ(store->getInt("wide"), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(store->getInt("low"), std::numeric_limits<std::int32_t>::min());
+    // Reading changed nothing on disk.
+    store.reset();
+    RawDb raw(file());
+    EXPECT_EQ(raw.rows("SELECT value FROM prefs WHERE key = 'f2'"), std::vector<std::string>{"nan"});
+    EXPECT_EQ(raw.rows("SELECT value FROM prefs WHERE key = 'f12'"), std::vector<std::string>{"lots"});
+}
+
 TEST_F(SqlitePrefsStoreTest, AFrameIsOneTransactionAndAFailedFlushKeepsItsWrites) {
     auto store = openStore(dir.path());
     ASSERT_TRUE(store);

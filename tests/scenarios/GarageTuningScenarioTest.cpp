@@ -70,8 +70,9 @@ TEST_F(GarageTuning, TheMustangOpenedForTheFirstTimeShowsItsFactoryTuning) {
     EXPECT_EQ(root["RootPage/Stats/SpeedStat/Value"].text, "110");
     EXPECT_EQ(root["RootPage/Stats/HandlingStat/Value"].text, "10");
     EXPECT_EQ(root["RootPage/Stats/OffroadStat/Value"].text, "40");
-    for (const char* record : {"BestDrift", "BestJump", "MaxSpeed"})
+    for (const char* record : {"BestDrift", "BestJump"})
         EXPECT_EQ(root[std::string("RootPage/Stats/") + record + "/Value"].text, "0") << record;
+    EXPECT_EQ(root["RootPage/Stats/MaxSpeed/Value"].text, "0 K/PH");
     EXPECT_TRUE(root["Back"].interactable);
 
     std::map<std::string, Shown> wheels = layerAt(dumps[1]);

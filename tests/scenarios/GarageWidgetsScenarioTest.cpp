@@ -1,8 +1,10 @@
 // Scripted runs of the tuning screen's disk and tyre lists and colour
 // wheels in the garage: a tyre that is only stepped onto is tried on the car
-// but not kept, one that is bought is kept with its wheel size; a pick on
+// but not kept, one that is bought is kept with its wheel size; the disk
+// list reopens on what the car wears and shows a price or OWNED; a pick on
 // the body wheel's red rim with the brightness at the middle is stored as
-// dark red when the page closes, and nothing of it before.
+// dark red when the page closes, and nothing of it before; the paint page
+// opens on the car's own brightness and a plain tap picks.
 //
 // Every run starts past the first race, so the intro goes to the garage
 // (at 2 s); the camera rests on the Mustang by 3 s and its TUNE sign is under
@@ -117,6 +119,76 @@ TEST_F(GarageWidgetsScenario, TheBodyPaintIsStoredWhenItsPageCloses) {
     ASSERT_EQ(writesOf(trace, "MustangbodyColorpicker_X_").size(), 1u);
     EXPECT_NEAR(writesOf(trace, "MustangbodyColorpicker_X_")[0].second.get<double>(), -163.0, 0.01);
     EXPECT_NEAR(writesOf(trace, "MustangbodyColorpicker_Y_")[0].second.get<double>(), 0.0, 0.01);
+}
+
+TEST_F(GarageWidgetsScenario, TheDiskListReopensOnWhatTheCarWearsWithEitherAPriceOrOwned) {
+    const std::string disks = "Disks/BlockHolder/InfoBlock/";
+    const Trace trace = play(
+        "at 3.0 tap 395 360\n"
+        "at 4.0 press \"TyreAndDisk\"\n"
+        "at 4.5 dump ui\n"
+        "at 4.6 press \"DiskMoveUp\"\n"  // 44
+        "at 4.8 press \"DiskMoveUp\"\n"  // 43: not owned, 9600
+        "at 5.0 dump ui\n"
+        "at 5.2 press \"Back\"\n"
+        "at 5.6 press \"TyreAndDisk\"\n"
+        "at 6.0 dump ui\n",
+        6.5);
+    struct Shown {
+        std::string name, price, buy;
+    };
+    auto shown = [&](const nlohmann::json& dump) {
+        Shown s{"-", "-", "-"};
+        for (const nlohmann::json& item : dump["items"]) {
+            const std::string path = item["path"];
+            if (path.ends_with(disks + "Name/Text")) s.name = item["text"];
+            if (path.ends_with(disks + "Price/Text")) s.price = item["text"];
+            if (path.ends_with(disks + "BuyButton/Label")) s.buy = item["text"];
+        }
+        return s;
+    };
+    const std::vector<nlohmann::json> dumps = eventsOf(trace, "ui");
+    ASSERT_EQ(dumps.size(), 3u);
+    // Opened on the Mustang's disk 0 (owned, no price), then 43 to buy, then reopened on disk 0 again.
+    const Shown expected[] = {{"0", "-", "OWNED"}, {"43", "9600", "BUY"}, {"0", "-", "OWNED"}};
+    for (size_t i = 0; i < dumps.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Shown s = shown(dumps[i]);
+        EXPECT_EQ(s.name, expected[i].name);
+        EXPECT_EQ(s.price, expected[i].price);
+        EXPECT_EQ(s.buy, expected[i].buy);
+    }
+    // Looking stored nothing; at the reopening the copy was given back its own disk.
+    for (const auto& [t, value] : writesOf(trace, "Mustang_disk_")) EXPECT_EQ(value, "Wheels/Prefabs/Disk_0") << t;
+}
+
+TEST_F(GarageWidgetsScenario, ThePaintPageOpensOnTheCarsOwnBrightnessAndATapPicks) {
+    // The Acura comes green with its brightness slider at 0; the Mustang white with it at 1.
+    struct Case {
+        const char* car;
+        double brightness;
+    };
+    for (const Case& c : {Case{"Acura", 215.0 / 255.0}, Case{"Mustang", 1.0}}) {
+        SCOPED_TRACE(c.car);
+        const std::string data = std::string("data-") + c.car;
+        setPref("_firstRace_", "int", "0", data);
+        setPref("Memory_SelectedVehicleName", "string", c.car, data);
+        const Trace trace = play(
+            "at 6.0 tap 395 360\n"  // the garage rests on the stored car by 6 s
+            "at 7.0 press \"CarAndGlass\"\n"
+            "at 7.5 click OpenBodyColourPage\n"
+            "at 8.0 tap 65 331\n"  // a plain tap just inside the left rim: red
+            "at 8.5 press \"Back\"\n",
+            9.0, {}, data);
+        const std::string key = std::string(c.car) + "_bodyColor_";
+        ASSERT_EQ(writesOf(trace, key + "R").size(), 1u) << "nothing picked";
+        EXPECT_NEAR(writesOf(trace, key + "R")[0].second.get<double>(), c.brightness, 2e-3);
+        EXPECT_NEAR(writesOf(trace, key + "G")[0].second.get<double>(), 0.0, 2e-3);
+        EXPECT_NEAR(writesOf(trace, key + "B")[0].second.get<double>(), 0.0, 2e-3);
+        const std::string slider = std::string(c.car) + "bodyColorslider";
+        EXPECT_NEAR(writesOf(trace, slider)[0].second.get<double>(), c.brightness, 2e-3);
+        EXPECT_NEAR(writesOf(trace, std::string(c.car) + "bodyColorpicker_X_")[0].second.get<double>(), -161.0, 0.5);
+    }
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "content/Content.h"
+#include "content/vehicles/CarBody.h"
+#include "content/vehicles/WheelParts.h"
+#include "game/vehicle/DefaultCarTable.h"
 #include "game/core/GameManager.h"
 #include "game/garage/MainMenuManager.h"
 #include "game/vehicle/DefaultVehicleCustomizer.h"
@@ -133,13 +137,58 @@ TEST_F(CustomizerTest, StoredTuningReachesTheInstance) {
         EXPECT_FLOAT_EQ(parts(parent, "Tyre")[0]->localScale().x, 1.8f);
         EXPECT_FLOAT_EQ(parts(parent, "Disk")[0]->localPosition().x, (i >= 2 ? -1.8f : 1.8f) / 18.0f);
         EXPECT_FLOAT_EQ(parent.parent()->localScale().x, size.rootScale);
-        EXPECT_FLOAT_EQ(parent.localScale().x, size.parentScale);
+        // The tyre is drawn at the physics radius (its mesh is modelled at kTyreRadius).
+        EXPECT_NEAR(parts(parent, "Tyre")[0]->lossyScale().y * content::kTyreRadius, size.radius, 1e-4f);
         EXPECT_FLOAT_EQ(c.wheelColliders[i]->radius, size.radius);
         // Full balance: the rear pair loses 40 % of 5000.
         EXPECT_FLOAT_EQ(c.wheelColliders[i]->suspensionSpring.damper,
                         c.copyOfWheelCollidersDamperValue[i] - (i >= 2 ? 2000.0f : 0.0f));
         EXPECT_EQ(c.currentDisks[i]->getComponent<engine::MeshRenderer>()->drawnMaterial()->color,
                   (engine::Color{0, 1, 0, 1}));
+    }
+}
+
+TEST_F(CustomizerTest, EveryTyreAtEveryWheelSizeIsDrawnAtItsRadiusInsideItsArches) {
+    // Each car's showroom model and driven car with each tyre type bought at
+    // the smallest, the middle and the largest wheel size: the tyre is drawn
+    // at the radius the wheel rolls on, and that radius stays inside the
+    // arches the car's body is cut with; the showroom's model stands on it.
+    for (const game::CarDataHolder& table : game::defaultCarTable()) {
+        CarDataHolder& car = record(table.carName.c_str());
+        const float atRest = table.wheelColliderSize[static_cast<size_t>(table.defaultTyreIndex)];
+        const float arch = content::wheelArchRadius(atRest, VehicleCustomizer::largestWheelRadius(car));
+        for (int tyre = 0; tyre < CarDataHolder::kTyreTypes; ++tyre) {
+            for (float size : {0.0f, 0.5f, 1.0f}) {
+                car.whichColliderIndex = tyre;
+                const game::WheelSizeValues v = car.wheelSize(size, true);
+                car.setSelectedCarTyrePath("Wheels/Prefabs/Tyre_" + std::to_string(tyre));
+                for (const char* kind : {"Customize", ""}) {
+                    SCOPED_TRACE(testing::Message() << table.carName << kind << ", tyre " << tyre << ", size " << size);
+                    const bool showroom = *kind != '\0';
+                    const Enums::GamePhase phase = showroom ? Enums::GamePhase::NotStarted : Enums::GamePhase::Started;
+                    engine::SceneObject& model = spawn("Vehicles/" + table.carName + kind, phase);
+                    g.frames(1);
+                    VehicleCustomizer& c = customizer(model);
+                    for (size_t i = 0; i < 4; ++i) {
+                        const std::vector<engine::SceneObject*> fitted = parts(*c.wheelParents[i], "Tyre");
+                        ASSERT_EQ(fitted.size(), 1u);
+                        const float drawn = fitted[0]->lossyScale().y * content::kTyreRadius;
+                        EXPECT_NEAR(drawn, v.radius, 1e-4f) << "wheel " << i;
+                        EXPECT_LE(drawn, arch - content::kLargestWheelClearance + 1e-4f) << "wheel " << i;
+                        if (!showroom) {
+                            EXPECT_NEAR(c.wheelColliders[i]->radius, v.radius, 1e-6f) << "wheel " << i;
+                        } else {
+                            // The showroom's model stands on its tyres, its body carried up or down with them.
+                            EXPECT_NEAR(fitted[0]->worldPosition().y - drawn, model.worldPosition().y, 1e-4f);
+                            EXPECT_NEAR(c.body->localPosition().y - c.groundLift(), car.getBodyHeight(), 1e-5f);
+                            EXPECT_NEAR(c.groundLift(), v.radius - atRest, 1e-5f);
+                        }
+                    }
+                    g->destroy(&model);
+                    g.frames(1);
+                }
+            }
+        }
     }
 }
 

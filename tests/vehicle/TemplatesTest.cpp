@@ -229,7 +229,7 @@ TEST_F(TemplatesTest, EveryDiskTyreAndCarHasItsOwnShapeWithinTheTriangleBudget) 
 
     std::set<size_t> shells;
     for (const content::CarLook& look : content::carLooks()) {
-        const content::CarMeshes& m = content::carMeshes(look, 0.45f);
+        const content::CarMeshes& m = content::carMeshes(look, 0.45f, 0.45f);
         const size_t triangles = m.shell->triangleCount() + m.glass->triangleCount() + m.details->triangleCount() +
                                  m.headLights->triangleCount() + m.brakeLights->triangleCount();
         EXPECT_LE(triangles, 4000u) << look.name;

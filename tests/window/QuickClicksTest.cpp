@@ -63,7 +63,11 @@ TEST_F(QuickClicks, ThroughTheTuningScreenTheWorldChooserAndStart) {
     ASSERT_TRUE(waitFor(windowtest::textOf("MainPage/NameArea/Text"), "the name plate of the car in view"));
 
     // The first car's TUNE sign, left of the car in view (a sign in the
-    // showroom, reached by a ray from the camera, not a UI control).
+    // showroom, reached by a ray from the camera, not a UI control), once the
+    // camera has come to rest in front of the car.
+    ASSERT_TRUE(waitForPicture("garage", [](const Screenshot& s) {
+        return s.count(345, 340, 100, 40, [](const unsigned char* p) { return windowtest::near(p, 216, 172, 58); }) > 2000;
+    }, "the TUNE sign left of the car in view"));
     click(393, 362);
     ASSERT_TRUE(waitFor(windowtest::textIs("Mustang", "TitleBar/MenuName"), "the tuning screen for the Mustang"));
 

@@ -82,6 +82,33 @@ private:
     bool m_shownInteractable = true;
 };
 
+// The item's name in the block: a long name ("StreamSide") is set smaller so
+// that it stays inside the block, whose width is what the half leaves it.
+class NameFit : public engine::Component {
+public:
+    static constexpr float kGlyphWidth = 0.66f;  // a bold glyph's advance per unit of font size, on average
+    static constexpr float kMargin = 6.0f;       // (canvas units) kept free at the block's sides
+    engine::Ref<engine::UiText> text;
+    engine::Ref<engine::RectTransform> block;
+    float largest = 19.0f;  // (canvas units) the size of a name that fits
+
+    void lateUpdate() override {
+        engine::UiText* t = text.get();
+        const engine::RectTransform* b = block.get();
+        if (!t || !b) return;
+        const float width = b->size().x - 2.0f * kMargin;
+        if (t->text() == m_fitted && width == m_width) return;
+        m_fitted = t->text();
+        m_width = width;
+        const float glyphs = static_cast<float>(std::max<size_t>(m_fitted.size(), 1));
+        t->fontSize = std::clamp(width / (kGlyphWidth * glyphs), 8.0f, largest);
+    }
+
+private:
+    std::string m_fitted;
+    float m_width = -1.0f;
+};
+
 // A 64 x 64 white picture made from a test of each pixel's centre (x right, y down from the top-left).
 template <typename Inside>
 engine::SpriteRef paint(const char* name, Inside inside) {
@@ -150,7 +177,11 @@ engine::SceneObject& makeBlock(engine::SceneObject& holder, const char* title) {
     engine::SceneObject& iconHolder = makePanel(block, "IconHolder", anchor::Top, {0, 66}, {72, 72});          // 2
     makeImage(iconHolder, "Icon", anchor::Center, {0, 0}, {72, 72}, {1, 1, 1, 1}).preserveAspect = true;
     engine::SceneObject& name = makePanel(block, "Name", anchor::Top, {0, 126}, {100, 28});                    // 3
-    makeText(name, "Text", "", anchor::Center, {0, 0}, {100, 28}, 19, kText).bold = true;
+    engine::UiText& nameText = makeText(name, "Text", "", anchor::Center, {0, 0}, {100, 28}, 19, kText);
+    nameText.bold = true;
+    auto& fit = block.addComponent<NameFit>();
+    fit.text = &nameText;
+    fit.block = &rt;
     engine::SceneObject& price = makePanel(block, "Price", anchor::Top, {0, 156}, {100, 26});                  // 4
     makeText(price, "Text", "", anchor::Center, {10, 0}, {72, 26}, 18, kAccent);
     makeImage(price, "Coin", anchor::Center, {-36, 0}, {18, 18}, kAccent, coinSprite()).raycastTarget = false;
