@@ -11,6 +11,9 @@
 //   window_frame/testground_idle     the same with nothing moving and the
 //                                    renderer leaving unchanged frames undrawn:
 //                                    the cost of a frame while the game idles
+//   window_frame/demo/NORMAL         the NORMAL frame in the demo island from
+//                                    its start position: its trees, houses and
+//                                    rocks in view, near and far
 //
 // The time is wall time: a software rasteriser draws on threads of its own;
 // process_cpu_ms is the processor time of all threads per frame, and
@@ -114,13 +117,13 @@ struct BenchWindow {
     }
 };
 
-// The quick start of window play, in memory: the driving scene in the test
-// ground with the car, past the countdown.
+// The quick start of window play, in memory: the driving scene in a world
+// (the test ground unless named) with the car, past the countdown.
 class TestGround {
 public:
-    explicit TestGround(backend::SdlMachine& machine) : m_game(&machine) {
+    explicit TestGround(backend::SdlMachine& machine, const char* world = "testground") : m_game(&machine) {
         game::GameManager& manager = game::GameManager::instance();
-        manager.choosedSceneName = "testground";
+        manager.choosedSceneName = world;
         manager.gamePhase = game::Enums::GamePhase::Started;
         game::Registry::setString("SelectedVehicleName", "MustangDefault");
         m_game.eng().scenes().loadSceneNow("game");
@@ -142,16 +145,16 @@ private:
     bench::BenchGame m_game;
 };
 
-void drawnFrames(benchmark::State& state, Mode mode, bool idle) {
+void drawnFrames(benchmark::State& state, Mode mode, bool idle, const char* world = "testground") {
     BenchWindow& w = BenchWindow::get();
     if (!w.renderer) {
         state.SkipWithError(("no OpenGL window: " + w.problem).c_str());
         return;
     }
     backend::SdlMachine machine(*w.renderer, kWidth, kHeight);
-    TestGround ground(machine);
+    TestGround ground(machine, world);
     if (!ground.ready()) {
-        state.SkipWithError("the driving scene did not come up in \"testground\"");
+        state.SkipWithError((std::string("the driving scene did not come up in ") + world).c_str());
         return;
     }
     w.renderer->setSkipUnchangedFrames(idle);
@@ -194,5 +197,7 @@ BENCHMARK_CAPTURE(drawnFrames, super, Mode::Super, false)
     ->Name("window_frame/testground/SUPER")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(drawnFrames, idle, Mode::Normal, true)
     ->Name("window_frame/testground_idle")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(drawnFrames, demo, Mode::Normal, false, "demo")
+    ->Name("window_frame/demo/NORMAL")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
