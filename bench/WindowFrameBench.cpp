@@ -11,6 +11,9 @@
 //   window_frame/testground_idle     the same with nothing moving and the
 //                                    renderer leaving unchanged frames undrawn:
 //                                    the cost of a frame while the game idles
+//   window_frame/demo/NORMAL         the NORMAL frame in the demo island from
+//                                    its start position: its trees, houses and
+//                                    rocks in view, near and far
 //   window_frame/demo_circling/minimap_on, …/minimap_off
 //                                    the demo island (NORMAL), the car driving
 //                                    in circles at full lock, so the minimap
@@ -127,7 +130,7 @@ struct BenchWindow {
 };
 
 // The quick start of window play, in memory: the driving scene in a world
-// (the test ground unless said) with the car, past the countdown.
+// (the test ground unless named) with the car, past the countdown.
 class TestGround {
 public:
     explicit TestGround(backend::SdlMachine& machine, const char* world = "testground") : m_game(&machine) {
@@ -154,16 +157,16 @@ private:
     bench::BenchGame m_game;
 };
 
-void drawnFrames(benchmark::State& state, Mode mode, bool idle) {
+void drawnFrames(benchmark::State& state, Mode mode, bool idle, const char* world = "testground") {
     BenchWindow& w = BenchWindow::get();
     if (!w.renderer) {
         state.SkipWithError(("no OpenGL window: " + w.problem).c_str());
         return;
     }
     backend::SdlMachine machine(*w.renderer, kWidth, kHeight);
-    TestGround ground(machine);
+    TestGround ground(machine, world);
     if (!ground.ready()) {
-        state.SkipWithError("the driving scene did not come up in \"testground\"");
+        state.SkipWithError((std::string("the driving scene did not come up in ") + world).c_str());
         return;
     }
     w.renderer->setSkipUnchangedFrames(idle);
@@ -250,6 +253,8 @@ BENCHMARK_CAPTURE(drawnFrames, super, Mode::Super, false)
     ->Name("window_frame/testground/SUPER")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(drawnFrames, idle, Mode::Normal, true)
     ->Name("window_frame/testground_idle")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(drawnFrames, demo, Mode::Normal, false, "demo")
+    ->Name("window_frame/demo/NORMAL")->Unit(benchmark::kMillisecond)->UseRealTime();
 // A fixed number of frames, so that both cases drive the very same frames.
 BENCHMARK_CAPTURE(circlingFrames, minimap_on, true)
     ->Name("window_frame/demo_circling/minimap_on")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(400);

@@ -5,6 +5,8 @@
 #include "game/core/GameSettings.h"
 #include "game/core/Registry.h"
 #include "game/driving/InputManager.h"
+#include "game/driving/StepOutSpot.h"
+#include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 #include "platform/vehicle/VehicleCamera.h"
 #include "platform/vehicle/VehicleController.h"
@@ -58,13 +60,24 @@ void ControlTypeSwitcher::toggleWalking(engine::SceneObject* pressedWalkButton) 
     // The first press that carries its button names the driving walk button;
     // the walking controls' own "Walk" button (the way back) must not replace it.
     if (pressedWalkButton && !walkButton) walkButton = pressedWalkButton;
-    if (engine::SceneObject* walker = target.get()) {
-        walker->setWorldPosition(Registry::vehicleCurrentPosition + engine::Vec3(2.0f, 2.0f, 2.0f));
-    }
-    show(controlTypes, !shown(controlTypes));
-    const bool driving = shown(controlTypes);
     GameScript* game = GameScript::instance;
     engine::VehicleController* car = game ? game->currentVehicleController.get() : nullptr;
+    const bool steppingOut = shown(controlTypes);
+    if (engine::SceneObject* walker = target.get()) {
+        if (car && steppingOut) {
+            // Out of the car on free ground beside it, not inside its body or a wall.
+            StepOutSize size;
+            if (const auto* capsule = walker->getComponent<engine::CharacterController>()) {
+                size.radius = capsule->radius;
+                size.height = capsule->height;
+            }
+            walker->setWorldPosition(stepOutSpot(car->object(), size));
+        } else {
+            walker->setWorldPosition(Registry::vehicleCurrentPosition + engine::Vec3(2.0f, 2.0f, 2.0f));
+        }
+    }
+    show(controlTypes, !steppingOut);
+    const bool driving = shown(controlTypes);
     // The car's body is solid while the player walks round it. It stays solid
     // when the player drives on: a car without its body would pass through walls.
     if (car && !driving) {

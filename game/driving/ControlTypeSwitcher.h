@@ -1,9 +1,10 @@
 // Shows the driving controls of the selected control type (the left/right
 // buttons, the steering wheel, or neither for tilt) and follows changes of
 // the setting at once. A press of "Walk" toggles walking mode: the walker
-// appears beside the car with the walking joystick and look field in place
-// of the pedals and the driving controls, and the game camera gives way to
-// the walker's own; the next press brings the driving back.
+// appears on free ground beside the car (stepOutSpot: outside its body and
+// anything solid), with the walking joystick and look field in place of the
+// pedals and the driving controls, and the game camera gives way to the
+// walker's own; the next press brings the driving back.
 #pragma once
 
 #include "platform/scene/Component.h"

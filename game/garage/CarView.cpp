@@ -1,5 +1,7 @@
 #include "game/garage/CarView.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "game/garage/CarSelect.h"
@@ -32,6 +34,18 @@ void CarView::setDragEnabled(bool enabled) {
     if (rig) rig->setParent(nullptr);
 }
 
+float CarView::orbitAngle() const {
+    const engine::SceneObject* rig = mainCamera.get();
+    const engine::SceneObject* car = CarSelect::instance ? CarSelect::instance->selectedVehicle() : nullptr;
+    const engine::SceneObject* rest = CarSelect::instance ? CarSelect::instance->goalPoint() : nullptr;
+    if (!rig || !car || !rest) return 0.0f;
+    const engine::Vec3 now = rig->worldPosition() - car->worldPosition();
+    const engine::Vec3 then = rest->worldPosition() - car->worldPosition();
+    // Turning by a about +y adds a to atan2(x, z).
+    const float a = glm::degrees(std::atan2(now.x, now.z) - std::atan2(then.x, then.z));
+    return std::remainder(a, 360.0f);
+}
+
 bool CarView::pressedThisFrame() const { return m_pressFrame == engine::Time::frameCount(); }
 
 void CarView::onPointerDown(const engine::PointerEventData&) { m_pressFrame = engine::Time::frameCount(); }
@@ -40,7 +54,11 @@ void CarView::onDrag(const engine::PointerEventData& e) {
     if (!m_dragEnabled) return;
     engine::SceneObject* pivot = centerPoint.get();
     if (!pivot) return;
-    const engine::Quat turn = glm::angleAxis(glm::radians(sensetivity * e.delta.x), engine::Vec3(0.0f, 1.0f, 0.0f));
+    const float limit = std::max(maxOrbitAngle, 0.0f);
+    const float from = orbitAngle();
+    const float step = std::clamp(from + sensetivity * e.delta.x, -limit, limit) - from;
+    if (step == 0.0f) return;
+    const engine::Quat turn = glm::angleAxis(glm::radians(step), engine::Vec3(0.0f, 1.0f, 0.0f));
     pivot->setLocalRotation(pivot->localRotation() * turn);
 }
 

@@ -936,6 +936,11 @@ void PhysicsWorld::flush() { m_state->flush(); }
 
 bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, RaycastHit& outHit, float maxDistance,
                            unsigned layerMask, bool hitTriggers) {
+    return raycastPast(nullptr, origin, direction, outHit, maxDistance, layerMask, hitTriggers);
+}
+
+bool PhysicsWorld::raycastPast(const Rigidbody* ignoredBody, const Vec3& origin, const Vec3& direction,
+                               RaycastHit& outHit, float maxDistance, unsigned layerMask, bool hitTriggers) {
     const float len = glm::length(direction);
     if (!(len > 0.0f) || !(maxDistance > 0.0f)) return false;
     flush();
@@ -943,7 +948,8 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, RaycastHit
     const float reach = std::min(maxDistance, 1.0e5f);
     const btVector3 from = toBt(origin);
     const btVector3 to = toBt(origin + dir * reach);
-    detail::NearestRayCallback cb({layerMask, hitTriggers, nullptr});
+    const btCollisionObject* skip = ignoredBody ? ignoredBody->state().body.get() : nullptr;
+    detail::NearestRayCallback cb({layerMask, hitTriggers, skip});
     m_state->world.rayTest(from, to, cb);
     if (!cb.hasHit()) return false;
     outHit.collider = detail::colliderOfHit(cb.m_collisionObject, cb.childIndex);

@@ -98,6 +98,11 @@ public:
     // when hitTriggers is set.
     bool raycast(const Vec3& origin, const Vec3& direction, RaycastHit& outHit, float maxDistance = kInfinity,
                  unsigned layerMask = kDefaultRaycastLayers, bool hitTriggers = false);
+    // The same, passing through every collider of one body (a car's camera
+    // looking past the car it follows); a null body skips nothing.
+    bool raycastPast(const Rigidbody* ignoredBody, const Vec3& origin, const Vec3& direction, RaycastHit& outHit,
+                     float maxDistance = kInfinity, unsigned layerMask = kDefaultRaycastLayers,
+                     bool hitTriggers = false);
     // Every collider the ray crosses, nearest first.
     std::vector<RaycastHit> raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
                                        unsigned layerMask = kDefaultRaycastLayers, bool hitTriggers = false);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/time/Time.h"
 
@@ -28,6 +30,27 @@ float wrapAngle(float a) {
     while (a > kPi) a -= 2.0f * kPi;
     while (a < -kPi) a += 2.0f * kPi;
     return a;
+}
+
+// A critically damped spring from `current` towards `goal`: it starts from
+// the speed it has, arrives in about `time` without overshooting, and never
+// moves faster than maxSpeed.
+float easeOut(float current, float goal, float& speed, float time, float maxSpeed, float dt) {
+    if (!(dt > 0.0f)) return current;
+    const float omega = 2.0f / std::max(time, 1e-3f);
+    const float x = omega * dt;
+    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const float reach = std::max(maxSpeed, 0.0f) * std::max(time, 1e-3f);
+    const float gap = std::clamp(current - goal, -reach, reach);
+    const float towards = current - gap;
+    const float pull = (speed + omega * gap) * dt;
+    speed = (speed - omega * pull) * decay;
+    float next = towards + (gap + pull) * decay;
+    if ((goal > current) == (next > goal)) {  // passed the goal: stop on it
+        next = goal;
+        speed = 0.0f;
+    }
+    return next;
 }
 
 }  // namespace
@@ -63,35 +86,79 @@ void VehicleCamera::follow(float dt, bool instant) {
     const Vec3 p = target->worldPosition();
     const Quat q = target->worldRotation();
     const Vec3 f = q * Vec3(0, 0, 1);
-    const float heading = std::atan2(f.x, f.z);
     if (!m_placed || glm::length(p - m_followPosition) > snapDistance) instant = true;
+    // A car standing on its nose or its tail has no heading over the ground: the last one holds.
+    const bool hasHeading = std::hypot(f.x, f.z) > 0.2f;
+    const float heading = hasHeading ? std::atan2(f.x, f.z) : m_heading;
     m_placed = true;
 
     const View& view = views[static_cast<size_t>(m_mode)];
-    Vec3 position;
-    Vec3 look;
     if (view.rigid) {
         m_followPosition = p;
         m_heading = heading;
-        position = p + q * view.offset;
-        look = p + q * Vec3(0.0f, view.lookHeight, view.lookAhead);
+        m_boom = m_fullBoom = 0.0f;
+        const Vec3 position = p + q * view.offset;
+        const Vec3 look = p + q * Vec3(0.0f, view.lookHeight, view.lookAhead);
         object().setWorldPose(position, lookRotation(look - position, q * Vec3(0, 1, 0)));
-    } else {
-        if (instant) {
-            m_followPosition = p;
-            m_heading = heading;
-        } else {
-            const float kp = 1.0f - std::exp(-std::max(positionSmoothing, 0.0f) * dt);
-            const float kh = 1.0f - std::exp(-std::max(headingSmoothing, 0.0f) * dt);
-            m_followPosition += (p - m_followPosition) * kp;
-            m_heading = wrapAngle(m_heading + wrapAngle(heading - m_heading) * kh);
-        }
-        const Quat h = glm::angleAxis(m_heading, Vec3(0, 1, 0));
-        position = m_followPosition + h * view.offset;
-        look = m_followPosition + h * Vec3(0.0f, view.lookHeight, view.lookAhead);
-        object().setWorldPose(position, lookRotation(look - position, Vec3(0, 1, 0)));
+        if (Camera* cam = object().getComponent<Camera>()) cam->fieldOfView = view.fieldOfView;
+        return;
     }
+
+    if (instant) {
+        m_followPosition = p;
+        m_heading = heading;
+    } else {
+        const float kp = 1.0f - std::exp(-std::max(positionSmoothing, 0.0f) * dt);
+        const float kh = 1.0f - std::exp(-std::max(headingSmoothing, 0.0f) * dt);
+        m_followPosition += (p - m_followPosition) * kp;
+        m_heading = wrapAngle(m_heading + wrapAngle(heading - m_heading) * kh);
+        // The lags are bounded: past them the camera moves with the car.
+        const float maxLag = glm::radians(std::clamp(maxHeadingLag, 0.0f, 170.0f));
+        const float lag = wrapAngle(heading - m_heading);
+        if (lag > maxLag) m_heading = wrapAngle(heading - maxLag);
+        if (lag < -maxLag) m_heading = wrapAngle(heading + maxLag);
+        const Vec3 trail = m_followPosition - p;
+        const float trailLength = glm::length(trail);
+        const float maxTrail = std::max(maxPositionLag, 0.0f);
+        if (trailLength > maxTrail) m_followPosition = p + trail * (maxTrail / trailLength);
+    }
+    const Quat h = glm::angleAxis(m_heading, Vec3(0, 1, 0));
+
+    // The boom from above the car to where the mode puts the camera.
+    const Vec3 pivot = p + Vec3(0.0f, pivotHeight, 0.0f);
+    const Vec3 wanted = m_followPosition + h * view.offset;
+    Vec3 dir = wanted - pivot;
+    m_fullBoom = glm::length(dir);
+    dir = m_fullBoom > 1e-4f ? dir / m_fullBoom : h * Vec3(0, 0, -1);
+    const float free = clearLength(pivot, dir, m_fullBoom);
+    if (instant || free <= m_boom) {
+        m_boom = free;  // in front of what is in the way at once
+        m_boomSpeed = 0.0f;
+    } else {
+        m_boom = easeOut(m_boom, free, m_boomSpeed, pullOutTime, pullOutSpeed, dt);
+    }
+    Vec3 position = pivot + dir * m_boom;
+    // Never under the ground.
+    if (const TerrainCollider* terrain = TerrainCollider::active()) {
+        const float ground = terrain->sampleHeight(position.x, position.z) + clearance;
+        if (position.y < ground) position.y = ground;
+    }
+    const Vec3 look = p + h * Vec3(0.0f, view.lookHeight, view.lookAhead);
+    object().setWorldPose(position, lookRotation(look - position, Vec3(0, 1, 0)));
     if (Camera* cam = object().getComponent<Camera>()) cam->fieldOfView = view.fieldOfView;
+}
+
+float VehicleCamera::clearLength(const Vec3& pivot, const Vec3& dir, float length) const {
+    PhysicsWorld* world = PhysicsWorld::currentOrNull();
+    if (!world || length <= 0.0f) return length;
+    const SceneObject* target = m_target.get();
+    const Rigidbody* own = target ? target->getComponent<Rigidbody>() : nullptr;
+    RaycastHit hit;
+    if (!world->raycastPast(own, pivot, dir, hit, length + clearance, obstacleLayers, false)) return length;
+    // Keep `clearance` from the surface itself, not only along the ray: a wall
+    // met at a slant needs the camera further in front of the hit.
+    const float facing = std::max(std::fabs(glm::dot(dir, hit.normal)), 0.3f);
+    return std::clamp(hit.distance - clearance / facing, 0.0f, length);
 }
 
 }  // namespace engine

@@ -3,11 +3,24 @@
 // car has moved) in real time, so it settles even while the game is paused.
 // A target that jumps far (a reset, a move to a repair point) is followed at
 // once.
+//
+// The chase modes keep the car in view whatever it does: the camera always
+// looks at the car itself; its heading eases after the car's heading (the way
+// the nose points, so reversing does not swing it round to the front) but
+// never trails it by more than maxHeadingLag, and the point it follows never
+// trails the car by more than maxPositionLag, so a spin, a U-turn or a hard
+// stop cannot leave the car off screen. Between the car and the camera's
+// place one ray is cast each frame, past the car's own colliders and every
+// trigger: when something solid (a wall, a hill, a house) is in the way, the
+// camera comes in front of it at once, keeping `clearance` from its surface,
+// and eases back out once the way is clear; it also stays `clearance` above
+// the terrain under it. The bonnet view rides rigidly on the car.
 #pragma once
 
 #include <array>
 
 #include "platform/math/Types.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"
@@ -27,13 +40,24 @@ public:
         bool rigid;        // follows the target's full rotation at once (bonnet view)
     };
     std::array<View, kModeCount> views{{
-        {{0.0f, 2.2f, -6.0f}, 2.0f, 1.0f, 60.0f, false},    // chase
-        {{0.0f, 4.0f, -11.0f}, 3.0f, 1.0f, 55.0f, false},   // far chase
+        {{0.0f, 2.8f, -6.2f}, 2.5f, 0.2f, 60.0f, false},    // chase
+        {{0.0f, 4.6f, -11.0f}, 3.0f, 0.2f, 55.0f, false},   // far chase
         {{0.0f, 1.25f, 0.6f}, 20.0f, 1.0f, 70.0f, true},    // bonnet
     }};
     float positionSmoothing = 6.0f;  // (1/s)
     float headingSmoothing = 4.0f;   // (1/s)
+    float maxHeadingLag = 55.0f;     // (degrees) the eased heading never trails the car's by more
+    float maxPositionLag = 1.0f;     // (m) nor the followed point the car
     float snapDistance = 30.0f;      // (m) a target further than this from where the camera follows it is jumped to
+    // What the camera may not enter or look through (the car's own body and
+    // triggers never count).
+    unsigned obstacleLayers = kDefaultRaycastLayers;
+    float clearance = 0.45f;     // (m) kept from a surface in the way and above the ground: the near plane's reach
+    float pivotHeight = 1.0f;    // (m) above the target, where the ray towards the camera starts
+    // Once nothing is in the way the camera eases back out, starting and
+    // ending gently, in about pullOutTime and never faster than pullOutSpeed.
+    float pullOutTime = 0.5f;    // (s)
+    float pullOutSpeed = 8.0f;   // (m/s)
 
     Mode mode() const { return m_mode; }
     void setMode(Mode mode);
@@ -42,15 +66,24 @@ public:
     void setTarget(SceneObject* target);
     // Puts the camera at its pose for the current mode now.
     void snap();
+    // (m) how far the camera is from the point it turns round, and how far
+    // the mode would have it without anything in the way.
+    float boomLength() const { return m_boom; }
+    float fullBoomLength() const { return m_fullBoom; }
 
     void lateUpdate() override;
 
 private:
     void follow(float dt, bool instant);
+    // (m) how far from the pivot along dir (unit) the camera may be, at most `length`.
+    float clearLength(const Vec3& pivot, const Vec3& dir, float length) const;
     Ref<SceneObject> m_target;
     Mode m_mode = Mode::Chase;
     Vec3 m_followPosition{0.0f};
     float m_heading = 0.0f;  // (radians) eased heading of the target
+    float m_boom = 0.0f;     // (m) the camera's present distance from the pivot
+    float m_fullBoom = 0.0f; // (m)
+    float m_boomSpeed = 0.0f; // (m/s) of the way back out
     bool m_placed = false;
 };
 

@@ -4,6 +4,8 @@
 // pedal feedback and the control-type switcher with walking mode.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +23,7 @@
 #include "game/driving/PedalScripts.h"
 #include "game/driving/SteeringWheel.h"
 #include "game/driving/WalkingCharacter.h"
+#include "game/world/WaterScript.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/time/Time.h"
@@ -576,7 +579,9 @@ TEST_F(Switcher, WalkTakesThePlayerOutOfTheCarAndBack) {
     pressWalk(walkButton);
     EXPECT_TRUE(game::ControlTypeSwitcher::walking());
     EXPECT_TRUE(walker->activeSelf());
-    EXPECT_NEAR(glm::length(walker->worldPosition() - (carAt + Vec3(2.0f))), 0.0f, 0.5f);
+    const Vec3 beside = walker->worldPosition() - carAt;
+    EXPECT_LT(std::hypot(beside.x, beside.z), 3.5f) << "beside the car";
+    EXPECT_NEAR(beside.y, 0.0f, 0.2f) << "on the ground";
     EXPECT_FALSE(driving->activeSelf());
     EXPECT_FALSE(pedals->activeSelf());
     EXPECT_TRUE(walking->activeSelf());
@@ -597,6 +602,63 @@ TEST_F(Switcher, WalkTakesThePlayerOutOfTheCarAndBack) {
     EXPECT_TRUE(d.camera->object().activeSelf());
     EXPECT_EQ(d.car()->throttleInput, 1.0f);
     EXPECT_TRUE(d.car()->object().getComponent<engine::Collider>()->enabled()) << "the car's body stays solid";
+}
+
+TEST_F(Switcher, TheWalkerStepsOutOnFreeGroundBesideTheCarNeverInsideAnything) {
+    // The car faces east (+x): its driver's door, on its left, faces north (+z).
+    struct Block {
+        Vec3 centre, size;
+        bool water = false;
+    };
+    const Block northWall{{0, 1.5f, 1.7f}, {12, 3, 0.4f}}, southWall{{0, 1.5f, -1.7f}, {12, 3, 0.4f}};
+    const Block eastWall{{3.0f, 1.5f, 0}, {0.4f, 3, 4}}, westWall{{-3.0f, 1.5f, 0}, {0.4f, 3, 4}};
+    const Block northPond{{0, -0.5f, 4.0f}, {12, 1.5f, 5}, true};
+    struct Case {
+        const char* what;
+        std::vector<Block> around;
+        Vec3 side;  // the way from the car the walker is expected, (0, 1, 0): on the roof
+    };
+    const Case cases[] = {
+        {"in the open", {}, {0, 0, 1}},
+        {"a wall along the driver's door", {northWall}, {0, 0, -1}},
+        {"water on the driver's side", {northPond}, {0, 0, -1}},
+        {"walls along both doors", {northWall, southWall}, {-1, 0, 0}},
+        {"shut in on every side", {northWall, southWall, eastWall, westWall}, {0, 1, 0}},
+    };
+    const Vec3 car = d.car()->object().worldPosition();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<SceneObject*> made;
+        for (const Block& b : c.around) {
+            SceneObject& o = d.scene().createObject(b.water ? "Water" : "Wall");
+            o.setLocalPosition(car + b.centre);
+            auto& box = o.addComponent<engine::BoxCollider>();
+            box.size = b.size;
+            box.isTrigger = b.water;
+            if (b.water) o.addComponent<game::WaterScript>();
+            made.push_back(&o);
+        }
+        pressWalk(walkButton);
+        ASSERT_TRUE(walker->activeSelf());
+        const Vec3 at = walker->worldPosition();
+        const Vec3 away = at - car;
+        EXPECT_GT(glm::dot(glm::normalize(away), c.side), 0.7f)
+            << "stepped out at " << away.x << ", " << away.y << ", " << away.z;
+        // The walker's capsule (0.4 m round, 1.8 m high from its feet) overlaps no box, the car's body included.
+        // Nor does it stand over the water.
+        const Vec3 body = d.car()->object().localToWorld() * engine::Vec4(0, 0.9f, 0, 1) - engine::Vec4(car, 1.0f);
+        std::vector<Block> solids = {{body, Vec3(4.2f, 0.9f, 1.8f)}};
+        solids.insert(solids.end(), c.around.begin(), c.around.end());
+        for (const Block& b : solids) {
+            const Vec3 capsule = at + Vec3(0, 0.9f, 0);
+            const Vec3 outside = glm::abs(capsule - (car + b.centre)) - b.size * 0.5f - Vec3(0.4f, 0.9f, 0.4f);
+            const float by = b.water ? std::max(outside.x, outside.z) : std::max({outside.x, outside.y, outside.z});
+            EXPECT_GT(by, 0.0f) << "inside the box at " << b.centre.x << ", " << b.centre.z;
+        }
+        pressWalk(&walking->createChild("Walk"));
+        for (SceneObject* o : made) d.g->destroy(o);
+        d.frames(1);
+    }
 }
 
 TEST_F(Switcher, TheWalkerMovesByTheJoystickAndTurnsByTheLookField) {

@@ -24,6 +24,7 @@ struct StoredKey {
     bool readInADrive;     // read by a quick-start drive, not only in the garage
     bool takesHugeAmount;  // a whole number that is a count: the largest int is still a count
     bool shownAsStored = false;  // a control position: the garage shows any finite one clamped, and says nothing
+    bool read = true;  // false: spoilt, but nothing in these runs reads it (the disk list opens on the stored disk's name)
 };
 
 // The keys, a few of each kind: what the customizers apply, what the garage shows, the game's own.
@@ -53,7 +54,7 @@ const StoredKey kKeys[] = {
     {"MustangbodyColorslider", true, false, false},
     {"money", false, false, true},
     {"diamond", false, false, true},
-    {"Mustang_disk_index", false, false, false},
+    {"Mustang_disk_index", false, false, false, false, false},
     {"Mustang_tyre_index", false, false, false},
 };
 
@@ -88,7 +89,7 @@ protected:
             rows.push_back({k.key, k.isFloat ? "float" : "int", sql});
             const bool usable = (!k.isFloat && GetParam().huge && k.takesHugeAmount) ||
                                 (k.shownAsStored && GetParam().finite);
-            if (!usable && (k.readInADrive || !drive)) named.push_back(k.key);
+            if (!usable && k.read && (k.readInADrive || !drive)) named.push_back(k.key);
         }
         editStore(path(dataDir), rows);
         return named;

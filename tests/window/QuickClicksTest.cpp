@@ -20,9 +20,10 @@ using windowtest::Screenshot;
 using namespace std::chrono_literals;
 
 // The pause card's gold title "PAUSED" (kAccent, 245 196 64), 44 px high at
-// the top of the 520 x 440 card in the middle of the screen.
+// the top of the 520 x 440 card in the middle of the screen. Matched closely:
+// the test ground's orange ramp up the road shows in the same place, 40 off.
 int pausedTitlePixels(const Screenshot& shot) {
-    return shot.count(540, 160, 200, 50, [](const unsigned char* p) { return windowtest::near(p, 245, 196, 64); });
+    return shot.count(540, 160, 200, 50, [](const unsigned char* p) { return windowtest::near(p, 245, 196, 64, 20); });
 }
 
 class QuickClicks : public windowtest::WindowTest {};

@@ -22,6 +22,21 @@ static_assert(sizeof(PackedVertex) == 36);
 
 }  // namespace
 
+bool isGroundSurface(const engine::Mesh& mesh) {
+    const size_t vertexCount = mesh.vertices.size();
+    for (size_t k = 0; k + 2 < mesh.indices.size(); k += 3) {
+        const std::uint32_t a = mesh.indices[k], b = mesh.indices[k + 1], c = mesh.indices[k + 2];
+        if (a >= vertexCount || b >= vertexCount || c >= vertexCount) continue;  // not drawn
+        const engine::Vec3& pa = mesh.vertices[a].position;
+        const engine::Vec3 n = glm::cross(mesh.vertices[b].position - pa, mesh.vertices[c].position - pa);
+        // Counter-clockwise from outside: the face's normal; a sliver of no area faces nowhere.
+        const float area = glm::length(n);
+        if (!(area > 1e-9f)) continue;
+        if (!(n.y > 1e-4f * area)) return false;
+    }
+    return true;
+}
+
 MeshCache::~MeshCache() { clear(); }
 
 void MeshCache::release(GpuMesh& g) {
@@ -222,7 +237,22 @@ void MeshCache::upload(engine::Mesh& mesh, Entry& e) {
         c.lodFirst[0] = c.firstIndex;
         c.lodCount[0] = c.indexCount;
     }
-    if (!g.chunks.empty()) addSimplifiedChunks(mesh, g);
+    if (!g.chunks.empty()) {
+        if (isGroundSurface(mesh)) {
+            addSimplifiedChunks(mesh, g);
+        } else {
+            // Props merged into one mesh (every tree of a world, every house)
+            // are cut into chunks for culling only: gathering their vertices
+            // over the ground would fold a thin trunk or a wall away and leave
+            // the crown or the roof standing in the air.
+            for (MeshChunk& c : g.chunks) {
+                for (int level = 1; level < kLevels; ++level) {
+                    c.lodFirst[level] = c.lodFirst[0];
+                    c.lodCount[level] = c.lodCount[0];
+                }
+            }
+        }
+    }
 
     const bool small = vertexCount <= 65535;
     std::vector<std::uint8_t> indexBytes(m_indices.size() * (small ? 2 : 4));

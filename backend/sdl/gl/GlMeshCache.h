@@ -5,9 +5,13 @@
 // A large, wide mesh (a terrain) is cut into square chunks of about
 // kChunkTriangles triangles on upload: its indices are stored chunk by chunk,
 // each chunk with its own bounds, so that the passes draw only the chunks
-// their view (or the shadow map) can see. Each chunk also gets two simplified
-// forms for the distance (vertices inside the chunk gathered into coarser
-// cells; those on its borders kept, so neighbouring levels meet without cracks).
+// their view (or the shadow map) can see. A ground surface (a terrain, the
+// roads: every face turned up) also gets two simplified forms of each chunk
+// for the distance (vertices inside the chunk gathered into coarser cells
+// over x and z; those on its borders kept, so neighbouring levels meet without
+// cracks). Any other large mesh (a world's trees or houses merged into one)
+// keeps its full form at every distance: gathered over the ground, a trunk or
+// a wall would fold away under its crown or its roof.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +48,10 @@ struct GpuMesh {
     std::vector<MeshChunk> chunks;  // empty: drawn whole
     GLsizei indexSize() const { return indexType == GL_UNSIGNED_SHORT ? 2 : 4; }
 };
+
+// Whether every face of the mesh turns up (+y), as a height field's do: the
+// shape the distance simplification is made for. Faces of no area are not counted.
+bool isGroundSurface(const engine::Mesh& mesh);
 
 class MeshCache {
 public:

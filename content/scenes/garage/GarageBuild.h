@@ -111,6 +111,7 @@ struct GarageCamera {
     engine::SceneObject* camera = nullptr;  // the main camera, at home under the rig
     engine::SceneObject* pivot = nullptr;   // the orbit pivot of the car in view
     game::CameraController* controller = nullptr;
+    float orbitLimit = 180.0f;  // (degrees) either way round the car in view, clear of its neighbours
 };
 GarageCamera buildGarageCamera(engine::Scene& scene, const Showroom& showroom);
 

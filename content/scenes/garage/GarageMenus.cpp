@@ -97,6 +97,7 @@ GarageMenus buildGarageMenus(SceneObject& canvas, game::MainMenuManager& hub, co
     view.centerPoint = camera.pivot;
     view.mainCamera = camera.rig;
     view.sensetivity = 0.3f;
+    view.maxOrbitAngle = camera.orbitLimit;
     out.view = &view;
 
     auto& menu = layer.addComponent<game::MenuUI>();

@@ -3,10 +3,13 @@
 //     sign, particles and a driving HUD), and
 //   - "testground": the game's own test ground with one car, started as
 //     `drivewright --world testground --car MustangDefault` starts it (game
-//     logic and physics included in each frame).
+//     logic and physics included in each frame);
+//   - "demo", "desert": one of the game's worlds, started the same way (its
+//     props, trees and houses in view from the start position).
 // Not a test: it prints figures and asserts nothing.
 //
-//   render_figures [FRAMES] [scene|testground]   (default 60 timed frames a mode and round, both worlds)
+//   render_figures [FRAMES] [scene|testground|demo|desert]   (default 60 timed frames a mode and round,
+//                                                             the scene and the test ground)
 //   DW_FIGURES_MODE=NORMAL render_figures ...    (one mode only)
 //
 // A mode's figure is the best of three rounds (the machine may be shared).
@@ -132,7 +135,7 @@ void timeScene(render_test::GlTestWindow& w, int frames) {
     });
 }
 
-void timeTestGround(render_test::GlTestWindow& w, int frames) {
+void timeWorld(render_test::GlTestWindow& w, int frames, const std::string& worldName) {
     testing_support::TestEngine eng;
     content::registerContent();
     engine::EventSystem events(*eng);
@@ -140,7 +143,7 @@ void timeTestGround(render_test::GlTestWindow& w, int frames) {
     game::PlayerModel& player = game::PlayerModel::instance();
     if (player.isFirstRace()) player.setFirstRace(false);
     game::GameManager& manager = game::GameManager::instance();
-    manager.choosedSceneName = "testground";
+    manager.choosedSceneName = worldName;
     manager.gamePhase = game::Enums::GamePhase::Started;
     game::Registry::setString("SelectedVehicleName", "MustangDefault");
     eng->scenes().loadSceneNow("game");
@@ -150,7 +153,7 @@ void timeTestGround(render_test::GlTestWindow& w, int frames) {
         w.renderer().drawFrame(*eng, render_test::GlTestWindow::kWidth, render_test::GlTestWindow::kHeight, 0.0f);
         SDL_GL_SwapWindow(w.window());
     }
-    std::printf("testground (the game's test ground, one car):\n");
+    std::printf("%s (a world of the game, one car):\n", worldName.c_str());
     timeModes(w, *eng, frames, [](int) {});
     eng->scenes().unloadAll();
 }
@@ -169,6 +172,7 @@ int main(int argc, char** argv) {
     std::printf("%d x %d, %s\n", render_test::GlTestWindow::kWidth, render_test::GlTestWindow::kHeight,
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     if (which.empty() || which == "scene") timeScene(*w, frames);
-    if (which.empty() || which == "testground") timeTestGround(*w, frames);
+    if (which.empty() || which == "testground") timeWorld(*w, frames, "testground");
+    if (which == "demo" || which == "desert") timeWorld(*w, frames, which);
     return 0;
 }

@@ -1,0 +1,233 @@
+// The chase camera on a small piece of world: a car on a height field with a
+// hill to the north and a long wall beside the road. Whatever the car does
+// (spins on the hand brake, U-turns, reverses, backs up to the wall or the
+// hill), the car stays in the camera's view, and the camera stays out of the
+// wall and above the ground, in each mode the CAM button cycles through.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "physics/PhysicsFixture.h"
+#include "platform/physics/HeightField.h"
+#include "platform/render/Camera.h"
+#include "platform/vehicle/VehicleCamera.h"
+
+namespace {
+
+using namespace engine;
+using testing_support::PhysicsScene;
+using Mode = VehicleCamera::Mode;
+
+// The ground: flat round the origin, a steep hill rising from z = 30 to 12 m at z = 40.
+float groundAt(float z) {
+    const float rise = std::clamp((z - 30.0f) / 10.0f, 0.0f, 1.0f);
+    return 12.0f * rise * rise * (3.0f - 2.0f * rise);
+}
+
+constexpr float kWallX = 6.0f;  // (m) the wall's face towards the road
+
+// The piece of world, a car in it and the camera following the car.
+struct Stage {
+    Stage(Vec3 carAt, float carYawDegrees, Mode mode = Mode::Chase) {
+        auto field = std::make_shared<HeightField>(241, 241, 1.0f);
+        for (int z = 0; z < field->resolutionZ; ++z) {
+            for (int x = 0; x < field->resolutionX; ++x) field->at(x, z) = groundAt(static_cast<float>(z) - 120.0f);
+        }
+        SceneObject& t = ps.scene().createObject("Terrain");
+        t.setLocalPosition({-120, 0, -120});
+        terrain = &t.addComponent<TerrainCollider>();
+        terrain->heightField = field;
+
+        // A wall 3 m high and 60 m long on the road's east side, along z.
+        SceneObject& w = ps.scene().createObject("Wall");
+        w.setLocalPosition({kWallX + 0.25f, 1.5f, 0.0f});
+        wall = &w.addComponent<BoxCollider>();
+        wall->size = {0.5f, 3.0f, 60.0f};
+        // A trigger volume over the road must not stop the camera.
+        SceneObject& g = ps.scene().createObject("Gate");
+        g.setLocalPosition({0, 2, -8});
+        auto& gate = g.addComponent<BoxCollider>();
+        gate.size = {12, 4, 2};
+        gate.isTrigger = true;
+
+        car = ps.car(carAt, carYawDegrees);
+        SceneObject& o = ps.scene().createObject("MainCamera");
+        view = &o.addComponent<Camera>();
+        cam = &o.addComponent<VehicleCamera>();
+        cam->setTarget(&car.controller->object());
+        cam->setMode(mode);
+    }
+
+    SceneObject& target() { return *cam->target(); }
+
+    // One frame of 0.02 s, then the checks of every frame.
+    void frame(const char* what) {
+        ps.run(0.02f);
+        check(what, inTheOpen);
+    }
+    void drive(float seconds, float throttle, float steer, float handbrake, const char* what) {
+        for (int i = 0; i < static_cast<int>(std::lround(seconds / 0.02f)); ++i) {
+            car.controller->throttleInput = throttle;
+            car.controller->steerInput = steer;
+            car.controller->handbrakeInput = handbrake;
+            frame(what);
+        }
+    }
+    bool inTheOpen = false;  // the whole car must be on screen
+
+    // The checks of every frame. The car is in view: its middle and its roof
+    // on screen in front of the camera with nothing solid between (and, in the
+    // open, its whole body box on screen); the camera is out of the wall and
+    // above the ground by more than the near plane reaches.
+    void check(const char* what, bool wholeCar = false) {
+        if (::testing::Test::HasFailure()) return;  // one report, not hundreds
+        const Vec3 c = cam->object().worldPosition();
+        const Mat4 toWorld = target().localToWorld();
+        auto onScreen = [&](Vec3 local, const char* part) {
+            bool inFront = false;
+            const Vec2 s = view->worldToScreenPoint(Vec3(toWorld * Vec4(local, 1.0f)), &inFront);
+            EXPECT_TRUE(inFront && s.x > 0.0f && s.x < 1280.0f && s.y > 0.0f && s.y < 720.0f)
+                << what << ": the car's " << part << " at screen " << s.x << ", " << s.y
+                << (inFront ? "" : " behind the camera");
+        };
+        onScreen({0.0f, 0.9f, 0.0f}, "middle");
+        onScreen({0.0f, 1.35f, 0.0f}, "roof");
+        if (wholeCar) {
+            for (int k = 0; k < 8; ++k) {
+                onScreen({(k & 1) ? 0.9f : -0.9f, (k & 2) ? 1.35f : 0.45f, (k & 4) ? 2.1f : -2.1f}, "corner");
+            }
+        }
+        const Vec3 middle = Vec3(toWorld * Vec4(0.0f, 0.9f, 0.0f, 1.0f));
+        RaycastHit hit;
+        EXPECT_FALSE(ps.physics().raycastPast(car.body, c, middle - c, hit, glm::length(middle - c)))
+            << what << ": the view of the car is blocked at " << hit.point.x << ", " << hit.point.y << ", "
+            << hit.point.z;
+        const Vec3 inWall = glm::abs(c - wall->object().worldPosition()) - wall->size * 0.5f;
+        const float outside = std::max({inWall.x, inWall.y, inWall.z});
+        EXPECT_GT(outside, view->nearClip) << what << ": the camera " << outside << " m outside the wall at " << c.x
+                                           << ", " << c.y << ", " << c.z;
+        EXPECT_GT(c.y - terrain->sampleHeight(c.x, c.z), view->nearClip)
+            << what << ": at " << c.x << ", " << c.y << ", " << c.z;
+    }
+
+    // (m) the camera's distance behind the car along the car's heading (positive: behind).
+    float behind() {
+        const Vec3 d = cam->object().worldPosition() - target().worldPosition();
+        Vec3 f = target().forward();
+        f.y = 0.0f;
+        return -glm::dot(d, glm::normalize(f));
+    }
+
+    PhysicsScene ps;
+    TerrainCollider* terrain = nullptr;
+    BoxCollider* wall = nullptr;
+    VehicleRig car;
+    Camera* view = nullptr;
+    VehicleCamera* cam = nullptr;
+};
+
+TEST(ChaseCamera, KeepsTheCarInViewThroughSpinsUTurnsAndReversingInEachChaseMode) {
+    for (const Mode mode : {Mode::Chase, Mode::FarChase}) {
+        SCOPED_TRACE(mode == Mode::Chase ? "chase" : "far chase");
+        Stage s({-50, 0.6f, -100}, 0.0f, mode);
+        s.inTheOpen = true;
+        // As fast backwards as the game's cars go (about 80 km/h).
+        s.car.controller->settings.maxSpeedReverse = 22.0f;
+        s.car.controller->settings.maxDriveForce = 12.0f;
+        const float full = s.cam->fullBoomLength();
+        s.drive(0.5f, 0.0f, 0.0f, 0.0f, "standing");
+        EXPECT_GT(s.behind(), 4.0f);
+
+        s.drive(3.0f, 1.0f, 0.0f, 0.0f, "speeding up");
+        s.drive(1.5f, 0.3f, -1.0f, 1.0f, "a hand-brake spin");
+        s.drive(1.5f, 0.0f, 0.0f, 0.0f, "coming out of it");
+        s.drive(5.0f, 0.6f, 1.0f, 0.0f, "a U-turn on full lock");
+
+        // Reversing: the camera stays on the car's tail side and does not close in.
+        s.drive(1.5f, 0.0f, 0.0f, 0.0f, "stopping");
+        float nearest = 1e9f;
+        for (int i = 0; i < 300; ++i) {
+            s.drive(0.02f, -1.0f, 0.0f, 0.0f, "reversing");
+            nearest = std::min(nearest, glm::length(s.cam->object().worldPosition() - s.target().worldPosition()));
+            if (i > 50) {
+                ASSERT_GT(s.behind(), 0.5f * full) << "the camera swung round while reversing";
+            }
+        }
+        EXPECT_LT(s.car.controller->speed(), -8.0f) << "the car reversed";
+        EXPECT_GT(nearest, 0.6f * full) << "(m) of " << full;
+    }
+}
+
+TEST(ChaseCamera, ATargetTurningAtAnyRateStaysInViewAndTheLagIsBounded) {
+    struct Case {
+        float degreesPerSecond;
+        float metresPerSecond;
+    };
+    for (const Case& c : {Case{90, 0}, Case{360, 10}, Case{1080, 20}, Case{-720, 5}}) {
+        SCOPED_TRACE(c.degreesPerSecond);
+        Stage s({0, 0.6f, -40}, 0.0f);
+        // Turned by hand, not by its wheels: any rate, exactly.
+        s.car.body->setKinematic(true);
+        SceneObject& target = s.target();
+        float yaw = 0.0f;
+        for (int i = 0; i < 150; ++i) {
+            yaw += c.degreesPerSecond * 0.02f;
+            const Vec3 p = target.worldPosition() + Vec3(std::sin(glm::radians(yaw)), 0, std::cos(glm::radians(yaw))) *
+                                                        (c.metresPerSecond * 0.02f);
+            target.setWorldPose({std::clamp(p.x, -4.0f, 4.0f), 0.6f, std::clamp(p.z, -50.0f, 20.0f)},
+                                glm::angleAxis(glm::radians(yaw), Vec3(0, 1, 0)));
+            s.frame("turning");
+            const Vec3 f = s.cam->object().forward();
+            const float cameraYaw = glm::degrees(std::atan2(f.x, f.z));
+            const float lag = std::remainder(yaw - cameraYaw, 360.0f);
+            ASSERT_LE(std::fabs(lag), s.cam->maxHeadingLag + 15.0f) << "frame " << i;  // it looks a little ahead
+        }
+    }
+}
+
+TEST(ChaseCamera, ComesInFrontOfAWallOrAHillAndEasesBackOut) {
+    struct Case {
+        const char* what;
+        Vec3 at;
+        float yaw;  // (degrees) 0 faces north (+z), up the hill
+    };
+    // Backed up to the wall (facing west, the camera's place behind the wall),
+    // and at the foot of the hill facing away from it.
+    const Case cases[] = {{"the wall", {kWallX - 2.6f, 0.6f, 0.0f}, -90.0f}, {"the hill", {0.0f, 0.6f, 30.5f}, 180.0f}};
+    for (const Case& c : cases) {
+        for (const Mode mode : {Mode::Chase, Mode::FarChase}) {
+            SCOPED_TRACE(std::string(c.what) + (mode == Mode::Chase ? ", chase" : ", far chase"));
+            Stage s(c.at, c.yaw, mode);
+            s.drive(0.5f, 0.0f, 0.0f, 0.0f, "standing in front of it");
+            EXPECT_LT(s.cam->boomLength(), s.cam->fullBoomLength() - 1.0f) << "the camera came in";
+            // Driving away, the camera goes back out to its full distance, smoothly.
+            float last = s.cam->boomLength();
+            float largestStep = 0.0f;
+            for (int i = 0; i < 250; ++i) {
+                s.drive(0.02f, 0.5f, 0.0f, 0.0f, "driving away");
+                largestStep = std::max(largestStep, s.cam->boomLength() - last);
+                last = s.cam->boomLength();
+            }
+            EXPECT_NEAR(s.cam->boomLength(), s.cam->fullBoomLength(), 0.25f);
+            EXPECT_LT(largestStep, 0.2f) << "(m in a frame) it eases out, it does not jump";
+        }
+    }
+}
+
+TEST(ChaseCamera, TheBonnetViewRidesOnTheCarLookingAhead) {
+    Stage s({0, 0.6f, -40}, 0.0f, Mode::Bonnet);
+    for (int i = 0; i < 150; ++i) {
+        s.car.controller->throttleInput = 1.0f;
+        s.car.controller->steerInput = i > 60 ? 1.0f : 0.0f;
+        s.ps.run(0.02f);
+        ASSERT_GT(glm::dot(s.cam->object().forward(), s.target().forward()), 0.95f);
+        ASSERT_LT(glm::length(s.cam->object().worldPosition() - s.target().worldPosition()), 2.0f);
+    }
+    s.cam->nextCameraMode();
+    EXPECT_EQ(s.cam->mode(), Mode::Chase);
+    s.frame("back to the chase view");
+}
+
+}  // namespace
