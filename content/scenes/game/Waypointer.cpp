@@ -31,7 +31,8 @@ using engine::Color;
 using engine::Vec2;
 using engine::Vec3;
 
-constexpr Vec3 kPivot{0.0f, 1.4f, 6.0f};     // (m) in the camera's frame: ahead, over the horizon, under the hint line
+constexpr Vec3 kPivot{0.0f, 1.55f, 6.0f};    // (m) in the camera's frame: ahead, over the horizon, under the hint line
+constexpr float kScale = 0.8f;               // of the arrow's model: big enough to read, small enough to see past
 constexpr float kTilt = -45.0f;              // (degrees) the plane's far side raised
 constexpr float kThickness = 0.16f;          // (m)
 const Color kTop = Color::rgba8(255, 204, 48);
@@ -110,6 +111,7 @@ void buildWaypointer(engine::VehicleCamera& camera, engine::SceneObject& page) {
     tilt.setLocalRotation(engine::eulerDegrees(kTilt, 0.0f, 0.0f));
     engine::SceneObject& pivot = tilt.createChild("Waypointer");
     engine::SceneObject& arrow = pivot.createChild("Arrow");
+    arrow.setLocalScale(engine::Vec3(kScale));
     auto& r = arrow.addComponent<engine::MeshRenderer>();
     r.mesh = arrowMesh();
     r.setSharedMaterial(engine::makeMaterial("Waypointer", Color::rgba8(255, 255, 255), engine::Material::Shading::Unlit));
@@ -126,7 +128,7 @@ void buildWaypointer(engine::VehicleCamera& camera, engine::SceneObject& page) {
     script.distanceLabel = label.getComponent<engine::RectTransform>();
     script.distanceText = &text;
     script.camera = cam.getComponent<engine::Camera>();
-    script.labelDrop = 0.7f;
+    script.labelDrop = 0.65f;
 }
 
 }  // namespace content::gamescene
