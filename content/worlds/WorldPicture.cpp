@@ -17,7 +17,9 @@ Color mix(const Color& a, const Color& b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1.0f};
 }
 
-Color shade(const Color& c, float f) { return {std::min(c.r * f, 1.0f), std::min(c.g * f, 1.0f), std::min(c.b * f, 1.0f), 1.0f}; }
+Color shade(const Color& c, float f) {
+    return {std::min(c.r * f, 1.0f), std::min(c.g * f, 1.0f), std::min(c.b * f, 1.0f), 1.0f};
+}
 
 class Painter {
 public:
@@ -67,13 +69,17 @@ public:
     }
 
 private:
-    size_t index(int px, int py) const { return static_cast<size_t>(py) * static_cast<size_t>(m_size) + static_cast<size_t>(px); }
+    size_t index(int px, int py) const {
+        return static_cast<size_t>(py) * static_cast<size_t>(m_size) + static_cast<size_t>(px);
+    }
     // The world point (x east, z north) at the middle of a pixel; row 0 is the north edge.
     engine::Vec2 world(float px, float py) const {
         return {-m_half + (px + 0.5f) * m_metresPerPixel, m_half - (py + 0.5f) * m_metresPerPixel};
     }
     engine::Vec2 world(int px, int py) const { return world(static_cast<float>(px), static_cast<float>(py)); }
-    engine::Vec2 pixel(engine::Vec2 w) const { return {(w.x + m_half) / m_metresPerPixel, (m_half - w.y) / m_metresPerPixel}; }
+    engine::Vec2 pixel(engine::Vec2 w) const {
+        return {(w.x + m_half) / m_metresPerPixel, (m_half - w.y) / m_metresPerPixel};
+    }
 
     float heightAt(int px, int py) const {
         return m_height[index(std::clamp(px, 0, m_size - 1), std::clamp(py, 0, m_size - 1))];
@@ -128,7 +134,8 @@ private:
         const int y1 = std::min(m_size - 1, static_cast<int>(std::ceil(centre.y + radius)));
         for (int py = y0; py <= y1; ++py)
             for (int px = x0; px <= x1; ++px) {
-                const engine::Vec2 d = engine::Vec2(static_cast<float>(px) + 0.5f, static_cast<float>(py) + 0.5f) - centre;
+                const engine::Vec2 d =
+                    engine::Vec2(static_cast<float>(px) + 0.5f, static_cast<float>(py) + 0.5f) - centre;
                 if (glm::dot(d, d) <= radius * radius) m_colour[index(px, py)] = c;
             }
     }
@@ -145,8 +152,10 @@ private:
         const engine::Vec2 along{std::sin(a), std::cos(a)}, across{std::cos(a), -std::sin(a)};
         const float reach = glm::length(y.halfSize) / m_metresPerPixel + 1.0f;
         const engine::Vec2 c = pixel(y.centre);
-        const int x0 = std::max(0, static_cast<int>(c.x - reach)), x1 = std::min(m_size - 1, static_cast<int>(c.x + reach));
-        const int y0 = std::max(0, static_cast<int>(c.y - reach)), y1 = std::min(m_size - 1, static_cast<int>(c.y + reach));
+        const int x0 = std::max(0, static_cast<int>(c.x - reach));
+        const int x1 = std::min(m_size - 1, static_cast<int>(c.x + reach));
+        const int y0 = std::max(0, static_cast<int>(c.y - reach));
+        const int y1 = std::min(m_size - 1, static_cast<int>(c.y + reach));
         for (int py = y0; py <= y1; ++py)
             for (int px = x0; px <= x1; ++px) {
                 const engine::Vec2 d = world(px, py) - y.centre;

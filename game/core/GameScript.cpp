@@ -305,8 +305,8 @@ engine::Routine GameScript::countHowManyTimesClickedRefreshButton() {
 std::string GameScript::refreshNoticeFor(int press) {
     if (press >= kRescuePresses) return "BACK ON THE ROAD AT THE NEAREST REPAIR POINT";
     const int more = kRescuePresses - std::max(press, 1);
-    return "CAR REPAIRED AND SET UPRIGHT\nPress FIX (R) " + std::to_string(more) + (more == 1 ? " more time" : " more times") +
-           " quickly for the nearest repair point";
+    const std::string presses = std::to_string(more) + (more == 1 ? " more time" : " more times");
+    return "CAR REPAIRED AND SET UPRIGHT\nPress FIX (R) " + presses + " quickly for the nearest repair point";
 }
 
 void GameScript::showRefreshNotice(int press) {
@@ -320,7 +320,8 @@ void GameScript::updateRefreshNotice() {
     if (!notice || !notice->activeSelf()) return;
     // The count goes back to 0 when the window closes, and at once after the rescue.
     const bool windowOpen = refreshButtonClickedCount > 0.0f;
-    if (!windowOpen && engine::Time::timeAsDouble() - m_refreshNoticeShownAt >= refreshNoticeHold) notice->setActive(false);
+    const double shownFor = engine::Time::timeAsDouble() - m_refreshNoticeShownAt;  // (s, game time)
+    if (!windowOpen && shownFor >= refreshNoticeHold) notice->setActive(false);
 }
 
 void GameScript::rescueToRepairPoint() {

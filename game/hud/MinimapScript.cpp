@@ -49,7 +49,8 @@ float MinimapScript::headingOf(const engine::Quat& rotation) {
     return glm::degrees(std::atan2(f.x, f.z));
 }
 
-engine::Vec2 MinimapScript::toMap(const engine::Vec3& point, const engine::Vec3& car, float heading, float unitsPerMetre) {
+engine::Vec2 MinimapScript::toMap(const engine::Vec3& point, const engine::Vec3& car, float heading,
+                                  float unitsPerMetre) {
     const float h = glm::radians(heading);
     const engine::Vec2 forward{std::sin(h), std::cos(h)}, right{std::cos(h), -std::sin(h)};
     const engine::Vec2 d{point.x - car.x, point.z - car.z};

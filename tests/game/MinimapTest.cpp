@@ -198,14 +198,15 @@ TEST_F(MinimapTest, TheWorldsMarkersShowWithinTheRimAndTheGoalWaitsOnIt) {
         ASSERT_NE(i, nullptr);
         EXPECT_EQ(i->activeSelf(), c.shown);
         if (c.shown) {
-            EXPECT_NEAR(glm::distance(i->getComponent<engine::RectTransform>()->anchoredPosition, c.place), 0.0f, 1e-3f);
+            const Vec2 place = i->getComponent<engine::RectTransform>()->anchoredPosition;
+            EXPECT_NEAR(glm::distance(place, c.place), 0.0f, 1e-3f);
         }
     }
     // Turned to look east, north is on the left.
     game::Registry::cameraRotation = engine::eulerDegrees(0.0f, 90.0f, 0.0f);
     g.frames(1);
-    EXPECT_NEAR(glm::distance(icon("DepotNorth")->getComponent<engine::RectTransform>()->anchoredPosition, Vec2(-50.0f, 0.0f)),
-                0.0f, 1e-3f);
+    const Vec2 turned = icon("DepotNorth")->getComponent<engine::RectTransform>()->anchoredPosition;
+    EXPECT_NEAR(glm::distance(turned, Vec2(-50.0f, 0.0f)), 0.0f, 1e-3f);
     game::Registry::cameraRotation = engine::identityQuat();
 
     // While a job makes a depot inactive it is dimmed.

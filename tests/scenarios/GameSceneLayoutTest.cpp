@@ -53,7 +53,9 @@ void collect(SceneObject& o, std::vector<Element>& out) {
     const auto* rt = o.getComponent<engine::RectTransform>();
     // The minimap is one thing on the screen, its icons inside it.
     if (const auto* minimap = o.getComponent<game::MinimapScript>()) {
-        if (minimap->content && minimap->content->activeInHierarchy() && rt) out.push_back({o.path(), rt->screenRect()});
+        if (minimap->content && minimap->content->activeInHierarchy() && rt) {
+            out.push_back({o.path(), rt->screenRect()});
+        }
         return;
     }
     if (o.getComponent<game::ClickableItem>()) {

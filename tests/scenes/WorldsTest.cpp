@@ -206,8 +206,9 @@ TEST_P(World, CarriesItsMapForTheMinimap) {
     const auto at = [&](Vec3 p) {
         const float u = (p.x - (map.centre.x - map.half)) / (2.0f * map.half);
         const float v = (p.z - (map.centre.y - map.half)) / (2.0f * map.half);
-        return picture->getPixel(std::clamp(static_cast<int>(u * static_cast<float>(picture->width)), 0, picture->width - 1),
-                                 std::clamp(static_cast<int>(v * static_cast<float>(picture->height)), 0, picture->height - 1));
+        const int x = std::clamp(static_cast<int>(u * static_cast<float>(picture->width)), 0, picture->width - 1);
+        const int y = std::clamp(static_cast<int>(v * static_cast<float>(picture->height)), 0, picture->height - 1);
+        return picture->getPixel(x, y);
     };
     // The start is on a road: grey, no colour stands out.
     const engine::Color road = at(world.tagged("StartPosition")[0]->worldPosition());
@@ -503,7 +504,8 @@ TEST(Pickups, LookLikeWhatTheyGiveAndSpin) {
     const engine::MeshRef coin = content::worlds::coinMesh();
     float front = 0.0f, back = 0.0f;
     for (const engine::Vertex& v : coin->vertices) {
-        if (glm::length(Vec2(v.position.x, v.position.y)) > 0.4f) continue;  // the middle: only the stamp stands out there
+        // The middle of the faces: only the stamp stands out there.
+        if (glm::length(Vec2(v.position.x, v.position.y)) > 0.4f) continue;
         front = std::max(front, v.position.z);
         back = std::min(back, v.position.z);
     }

@@ -38,8 +38,8 @@ void buildMinimap(engine::SceneObject& page) {
     engine::UiImage& car = makeImage(content, "Car", anchor::Center, {0, 0}, {24, 24}, {1, 1, 1, 1}, icons.car);
     car.raycastTarget = false;
     makeImage(content, "Rim", anchor::Center, {0, 0}, {outer, outer}, {1, 1, 1, 1}, icons.rim).raycastTarget = false;
-    engine::UiImage& north = makeImage(content, "North", anchor::Center, {0, 0}, {22, 22}, engine::Color::rgba8(24, 30, 40),
-                                       discSprite());
+    engine::UiImage& north =
+        makeImage(content, "North", anchor::Center, {0, 0}, {22, 22}, engine::Color::rgba8(24, 30, 40), discSprite());
     north.raycastTarget = false;
     makeText(north.object(), "Letter", "N", anchor::Center, {0, 0}, {22, 22}, 15, kAccent).bold = true;
 

@@ -114,7 +114,8 @@ void buildWaypointer(engine::VehicleCamera& camera, engine::SceneObject& page) {
     arrow.setLocalScale(engine::Vec3(kScale));
     auto& r = arrow.addComponent<engine::MeshRenderer>();
     r.mesh = arrowMesh();
-    r.setSharedMaterial(engine::makeMaterial("Waypointer", Color::rgba8(255, 255, 255), engine::Material::Shading::Unlit));
+    r.setSharedMaterial(
+        engine::makeMaterial("Waypointer", Color::rgba8(255, 255, 255), engine::Material::Shading::Unlit));
     r.castShadows = false;
     auto& script = pivot.addComponent<game::WaypointerScript>();
 

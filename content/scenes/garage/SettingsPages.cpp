@@ -164,7 +164,8 @@ void buildSettingsPages(engine::Scene&, GarageSceneParts& parts) {
     makeSwitchPair(card, "SpeedUnit", kmh, mph, changer.activeSpeedUnitSelector, changer.inactiveSpeedUnitSelector);
 
     // --- the minimap, in the units' row's third column ---
-    engine::UiText& minimap = makeText(card, "MinimapHeading", "MINIMAP", anchor::Top, {230, 202}, {200, 34}, 24, kMuted);
+    engine::UiText& minimap =
+        makeText(card, "MinimapHeading", "MINIMAP", anchor::Top, {230, 202}, {200, 34}, 24, kMuted);
     minimap.bold = true;
     minimap.alignment = engine::UiText::Align::Left;
     makeMinimapToggle(card, anchor::Top, {230, 262}, kOptionSize, {kAccent, kChosenText, kPanelLight, kText, 26});
