@@ -83,6 +83,8 @@ void WaypointerScript::update() {
     showDistance(true, std::hypot(toGoal.x, toGoal.z));
 }
 
+void WaypointerScript::onDisable() { showDistance(false, 0.0f); }
+
 void WaypointerScript::showDistance(bool shown, float metres) {
     engine::RectTransform* label = distanceLabel.get();
     if (!label) return;

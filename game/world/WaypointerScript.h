@@ -48,6 +48,8 @@ public:
 
     void start() override;
     void update() override;
+    // The label goes with the arrow's object (the driving camera, put away on foot).
+    void onDisable() override;
 
 private:
     void showDistance(bool shown, float metres);

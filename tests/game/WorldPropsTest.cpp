@@ -180,6 +180,13 @@ TEST_F(WorldPropsTest, WaypointerShowsOnlyWhileThereIsAGoal) {
     EXPECT_TRUE(model.activeSelf());
     EXPECT_EQ(text.text(), "2.5 km");
 
+    // The arrow's object put away (the driving camera, on foot): its label goes too.
+    pivot.setActive(false);
+    EXPECT_FALSE(label.activeSelf());
+    pivot.setActive(true);
+    g.frames(1);
+    EXPECT_TRUE(label.activeSelf());
+
     // A run that has ended (the car in the sea) has nowhere to go.
     gm.isGameFinished = true;
     g.frames(1);

@@ -183,10 +183,13 @@ TEST_P(GameSceneLayout, TheMinimapAndTheRefreshLine) {
     for (const Element& e : shown()) names.insert(e.path.substr(e.path.rfind('/') + 1));
     EXPECT_TRUE(names.count("Minimap")) << "no minimap on the demo island";
     expectLaidOut("minimap and the Refresh line", 22);
-    // The steering wheel's place at the bottom left is clear of it too.
+    // The steering wheel's place at the bottom left is clear of it too, and on foot the look field.
     game::GameSettings::setControlType(game::GameSettings::controlType::SWheel);
     g.frames(2);
     expectLaidOut("minimap with the steering wheel", 20);
+    game::InputManager::registerTouch("Walk");
+    g.frames(2);
+    expectLaidOut("minimap on foot", 7);
 }
 
 TEST_P(GameSceneLayout, TheMenus) {

@@ -95,8 +95,10 @@ SceneObject& buildWalkingControls(SceneObject& parent) {
     joystick.handle = handle.object().getComponent<engine::RectTransform>();
     joystick.type = Type::Holdable;
 
-    SceneObject& look = makePanel(group, "LookField", anchor::BottomRight, {-260, -230}, {480, 420});
-    makeImage(look, "Area", anchor::Center, {0, 0}, {480, 420}, engine::Color::rgba8(255, 255, 255, 12));
+    // Under the minimap, which stands above it at the top right, on the
+    // shortest canvas too (21:9).
+    SceneObject& look = makePanel(group, "LookField", anchor::BottomRight, {-260, -150}, {480, 268});
+    makeImage(look, "Area", anchor::Center, {0, 0}, {480, 268}, engine::Color::rgba8(255, 255, 255, 12));
     makeText(look, "Hint", "drag to look", anchor::Bottom, {0, -20}, {300, 26}, 20,
              engine::Color::rgba8(235, 240, 248, 120));
     look.addComponent<game::FixedTouchField>().type = Type::Holdable;
