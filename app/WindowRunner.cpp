@@ -3,10 +3,14 @@
 #include <SDL.h>
 #include <stb_image_write.h>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +37,7 @@
 #include "platform/log/Trace.h"
 #include "platform/prefs/SqlitePrefsStore.h"
 #include "platform/render/QualitySettings.h"
+#include "platform/time/FrameTimeHistogram.h"
 #include "platform/time/Time.h"
 
 // The leak checker's switches, present only in sanitizer builds.
@@ -180,19 +185,37 @@ std::string residentMemory() {
                        anon / 1024, file / 1024, std::max(shmem, 0L) / 1024);
 }
 
-// Frame times kept for the medians in the log.
-struct FrameTimes {
-    std::vector<float> frame;  // (ms) start to start
-    std::vector<float> work;   // (ms) without the wait for the next frame
+// Hands the heap's free pages back to the system. A world's height field,
+// meshes and textures are freed when it is unloaded, but the allocator keeps
+// the pages they took, and after a few visits its high-water mark stays
+// wherever the largest mix of worlds once put it. Called when a scene has
+// gone, so that resident memory follows what the game holds.
+void releaseFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
 
-    static float median(std::vector<float> v) {
-        if (v.empty()) return 0.0f;
-        std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
-        return v[v.size() / 2];
+// Frame times counted for the medians in the log: the whole session's and
+// those since the last per-second report (DRIVEWRIGHT_TIMING). Histograms, so
+// a session of any length keeps the same memory.
+struct FrameTimes {
+    engine::FrameTimeHistogram frame;  // (ms) start to start
+    engine::FrameTimeHistogram work;   // (ms) without the wait for the next frame
+
+    void add(double frameMs, double workMs) {
+        frame.add(frameMs);
+        work.add(workMs);
     }
+    void clear() {
+        frame.clear();
+        work.clear();
+    }
+    std::uint64_t frames() const { return frame.count(); }
     std::string summary() const {
-        return fmt::format("frame time median {:.2f} ms ({:.0f} a second), work median {:.2f} ms", median(frame),
-                           median(frame) > 0.0f ? 1000.0f / median(frame) : 0.0f, median(work));
+        const double median = frame.median();
+        return fmt::format("frame time median {:.2f} ms ({:.0f} a second), work median {:.2f} ms", median,
+                           median > 0.0 ? 1000.0 / median : 0.0, work.median());
     }
 };
 
@@ -299,11 +322,12 @@ int runWindow(const Options& options) {
     auto controls = std::make_unique<ControlsSystem>(eng, *input);
 
     FrameTimes times;
+    FrameTimes lastSecond;  // since the last per-second report
     std::filesystem::path shotFile;  // a screenshot asked for this frame
     engine::Texture shot;
     double exitShotAfter = -1.0;  // (s) when the command line's screenshot was taken; < 0: not taken
-    size_t reported = 0;   // frames in the figures logged so far
     int drawnReported = 0;
+    std::uint64_t scenesGone = 0;  // scenes unloaded by the last frame
     int framesShown = 0;  // frames while the window was shown (drawn or left as they were)
     int framesDrawn = 0;
     int exitStatus = 0;
@@ -340,6 +364,10 @@ int runWindow(const Options& options) {
 
         eng.step(dt);
         session->afterFrame();
+        if (eng.scenes().scenesUnloaded() != scenesGone) {
+            scenesGone = eng.scenes().scenesUnloaded();
+            releaseFreedMemory();
+        }
 
         const bool shown = !window->minimised() && drawW > 0 && drawH > 0;
         if (shown) {
@@ -417,23 +445,22 @@ int runWindow(const Options& options) {
         }
         const Clock::time_point now = Clock::now();
         dt = seconds(frameStart, now);
-        times.work.push_back(static_cast<float>(seconds(frameStart, workEnd) * 1000.0));
-        times.frame.push_back(static_cast<float>(dt * 1000.0));
+        const double workMs = seconds(frameStart, workEnd) * 1000.0;
+        times.add(dt * 1000.0, workMs);
+        if (timing) lastSecond.add(dt * 1000.0, workMs);
         frameStart = now;
         if (timing && seconds(lastReport, now) >= 1.0) {
-            FrameTimes last{{times.frame.begin() + static_cast<long>(reported), times.frame.end()},
-                            {times.work.begin() + static_cast<long>(reported), times.work.end()}};
-            engine::Log::infof("last second: {} frames, {} drawn; {}; {}", times.frame.size() - reported,
-                               framesDrawn - drawnReported, last.summary(), residentMemory());
-            reported = times.frame.size();
+            engine::Log::infof("last second: {} frames, {} drawn; {}; {}", lastSecond.frames(),
+                               framesDrawn - drawnReported, lastSecond.summary(), residentMemory());
+            lastSecond.clear();
             drawnReported = framesDrawn;
             lastReport = now;
         }
     }
 
     engine::Log::infof("window: {} frames in {:.1f} s, {} of them drawn ({} unchanged, {} minimised); {}",
-                       times.frame.size(), seconds(loopStart, Clock::now()), framesDrawn, renderer->framesSkipped(),
-                       times.frame.size() - static_cast<size_t>(framesShown), times.summary());
+                       times.frames(), seconds(loopStart, Clock::now()), framesDrawn, renderer->framesSkipped(),
+                       times.frames() - static_cast<std::uint64_t>(framesShown), times.summary());
     phase("end of play");
     const int frames = engine::Time::frameCount();
     const double simulated = engine::Time::unscaledTimeAsDouble();

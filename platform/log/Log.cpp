@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <iterator>
 #include <string>
 #include <unordered_set>
@@ -20,7 +21,12 @@ struct LogState {
     bool quiet = false;
     bool verbose = false;
     int colour = -1;  // -1 = not decided yet
-    std::unordered_set<std::string> said;  // the texts once() has written at their level
+    // The texts once() has written at their level, and the order they came
+    // in: past Log::kOnceMemo texts the oldest is forgotten (and would be said
+    // at its level once more), so that lines made of changing names cannot
+    // grow the memo for ever.
+    std::unordered_set<std::string> said;
+    std::deque<std::string> saidOrder;
 };
 
 LogState& state() {
@@ -155,12 +161,24 @@ void Log::setOutput(std::FILE* out) {
 void Log::setQuiet(bool quiet) { state().quiet = quiet; }
 
 void Log::once(LogLevel level, std::string_view text) {
-    const bool first = state().said.emplace(text).second;
+    LogState& s = state();
+    const bool first = s.said.emplace(text).second;
+    if (first) {
+        s.saidOrder.emplace_back(text);
+        if (s.saidOrder.size() > kOnceMemo) {
+            s.said.erase(s.saidOrder.front());
+            s.saidOrder.pop_front();
+        }
+    }
     write(first ? level : LogLevel::Verbose, text);
 }
 
 void Log::setVerbose(bool verbose) { state().verbose = verbose; }
 bool Log::isVerbose() { return state().verbose; }
-void Log::resetOnce() { state().said.clear(); }
+void Log::resetOnce() {
+    state().said.clear();
+    state().saidOrder.clear();
+}
+std::size_t Log::onceMemoSize() { return state().said.size(); }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 // once(): at its level the first time in the process, at the verbose level after.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -46,7 +47,10 @@ public:
 
     static void write(LogLevel level, std::string_view text);
     // The line at its level the first time this text is said in the process, at the verbose level after.
+    // The last kOnceMemo texts are remembered; one said longer ago comes at its level again.
     static void once(LogLevel level, std::string_view text);
+    static constexpr std::size_t kOnceMemo = 1024;
+    static std::size_t onceMemoSize();  // texts remembered now
 
     // Whether verbose lines are written out too (off by default).
     static void setVerbose(bool verbose);

@@ -194,6 +194,7 @@ void SceneManager::unload(Scene* scene) {
         if (!m_loaded.empty()) setActiveScene(m_loaded.front().get());
     }
     owned.reset();
+    ++m_unloaded;
 }
 
 void SceneManager::unloadAll() {

@@ -8,6 +8,7 @@
 // torn down while a frame is walking the scene.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -73,6 +74,8 @@ public:
     Scene* activeScene() const { return m_active; }
     bool setActiveScene(Scene* scene);
     bool hasPendingOperations() const { return !m_ops.empty(); }
+    // Scenes torn down so far (unloaded, or replaced by a single load).
+    std::uint64_t scenesUnloaded() const { return m_unloaded; }
 
     // Builds and activates a scene at once, outside any frame (the first scene at start-up).
     bool loadSceneNow(std::string_view name, LoadMode mode = LoadMode::Single, std::string* outError = nullptr);
@@ -101,6 +104,7 @@ private:
     std::vector<std::unique_ptr<Scene>> m_loaded;
     Scene* m_active = nullptr;
     std::deque<Op> m_ops;
+    std::uint64_t m_unloaded = 0;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -280,6 +281,77 @@ TEST(Triggers, EnterStayAndExitArriveOnceEachInAStableOrder) {
     // Nothing after the exits, and the body lies on the ground.
     EXPECT_TRUE(log.back().find(":exit:") != std::string::npos) << log.back();
     EXPECT_NEAR(body.worldPosition().y, 0.2f, 0.05f);
+}
+
+// Many triggers and bodies whose creation order is neither their places' nor
+// one another's: the calls of a step come sorted, enters first (by trigger,
+// then by the other collider, each in creation order), then stays, then
+// exits, whatever order the collision detection found the pairs in. A body
+// moved from one zone to another in one step is told of the new zone before
+// it leaves the old one.
+TEST(Triggers, ManyPairsOfAStepArriveSortedByCreationEntersBeforeStaysBeforeExits) {
+    PhysicsScene ps;
+    std::vector<std::string> log;
+    constexpr int kZones = 6;
+    const int zoneOrder[kZones] = {3, 0, 5, 1, 4, 2};  // creation order of the zones, by place (x = 3 m each)
+    std::vector<SceneObject*> zones(kZones);
+    for (int z : zoneOrder) {
+        const std::string name = "Z" + std::to_string(z);
+        zones[z] = &box(ps.scene(), name.c_str(), {3.0f * static_cast<float>(z), 5, 0}, {2, 2, 2}, true);
+        zones[z]->addComponent<TriggerLog>(log);
+    }
+    // Two balls in each zone, made in an order of their own.
+    const int ballOrder[2 * kZones] = {7, 2, 11, 0, 9, 4, 1, 10, 5, 8, 3, 6};  // ball i lies in zone i / 2
+    std::vector<Rigidbody*> balls(2 * kZones);
+    for (int b : ballOrder) {
+        const float x = 3.0f * static_cast<float>(b / 2) + (b % 2 == 0 ? -0.4f : 0.4f);
+        balls[b] = &ball(ps.scene(), ("B" + std::to_string(b)).c_str(), {x, 5, 0}, 0.3f);
+        balls[b]->useGravity = false;
+    }
+    // What a sorted step gives: by zone creation, then ball creation.
+    const auto sorted = [&](const char* call, const std::vector<int>& ballsInvolved) {
+        std::vector<std::string> out;
+        for (int z : zoneOrder) {
+            for (int b : ballOrder) {
+                if (b / 2 != z || std::find(ballsInvolved.begin(), ballsInvolved.end(), b) == ballsInvolved.end())
+                    continue;
+                out.push_back("Z" + std::to_string(z) + ":" + call + ":B" + std::to_string(b));
+            }
+        }
+        return out;
+    };
+    std::vector<int> all(2 * kZones);
+    for (int i = 0; i < 2 * kZones; ++i) all[static_cast<size_t>(i)] = i;
+
+    ps.engine.frames(1);  // one physics step
+    EXPECT_EQ(log, sorted("enter", all));
+
+    // B4 (in Z2) is moved into Z5 beside B10 and B11, at the same height.
+    std::vector<int> others;
+    for (int b : all) {
+        if (b != 4) others.push_back(b);
+    }
+    log.clear();
+    balls[4]->object().setLocalPosition({15.0f, 5.8f, 0.0f});
+    ps.engine.frames(1);
+    std::vector<std::string> expected{"Z5:enter:B4"};
+    const std::vector<std::string> stays = sorted("stay", others);
+    expected.insert(expected.end(), stays.begin(), stays.end());
+    expected.push_back("Z2:exit:B4");
+    EXPECT_EQ(log, expected);
+
+    // All of them leave at once.
+    log.clear();
+    for (Rigidbody* b : balls) b->object().setLocalPosition(b->object().localPosition() + Vec3(0, 50, 0));
+    ps.engine.frames(1);
+    std::vector<std::string> exits;
+    for (int z : zoneOrder) {
+        for (int b : ballOrder) {
+            const int zoneNow = b == 4 ? 5 : b / 2;
+            if (zoneNow == z) exits.push_back("Z" + std::to_string(z) + ":exit:B" + std::to_string(b));
+        }
+    }
+    EXPECT_EQ(log, exits);
 }
 
 TEST(Triggers, ADisabledTriggerStopsReporting) {

@@ -5,7 +5,12 @@
 #include <utility>
 
 #include "Probe.h"
+#include "platform/input/Input.h"
+#include "platform/machine/Machine.h"
+#include "platform/prefs/MemoryPrefsStore.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/scene/Templates.h"
+#include "platform/time/Time.h"
 #include "support/EngineFixture.h"
 
 using testing::ElementsAre;
@@ -20,6 +25,12 @@ engine::Routine logEveryFrame(Probe& p) {
         co_await engine::NextFrame{};
         p.note("routine");
     }
+}
+
+// One frame of 0.02 s with the key going down before it, as a back end feeds it.
+void frameWithKeyDown(engine::Engine& eng, engine::Key key) {
+    engine::Input::setKey(key, true);
+    eng.frame(0.02);
 }
 
 }  // namespace
@@ -48,6 +59,104 @@ TEST(Lifecycle, OneFrameRunsEachCallInCreationOrder) {
     e.frames(2);
     EXPECT_THAT(log, ElementsAre("b:fixedUpdate", "b:update", "b:lateUpdate", "b:fixedUpdate", "b:update",
                                  "b:lateUpdate"));
+}
+
+namespace {
+
+// A system that writes the engine's calls to the systems into the log.
+class StepSystem : public engine::EngineSystem {
+public:
+    StepSystem(engine::Engine& engine, CallLog& log) : m_engine(engine), m_log(log) { m_engine.addSystem(this); }
+    ~StepSystem() override { m_engine.removeSystem(this); }
+    void dispatchInput() override { m_log.push_back("system:input"); }
+    void physicsStep(float) override { m_log.push_back("system:physics"); }
+    void beforeDestroy(engine::SceneObject& o) override { m_log.push_back("system:destroy " + o.name()); }
+
+private:
+    engine::Engine& m_engine;
+    CallLog& m_log;
+};
+
+// A store that writes its flushes into the log.
+class FlushLog : public engine::MemoryPrefsStore {
+public:
+    explicit FlushLog(CallLog& log) : m_log(log) {}
+    bool flush() override {
+        m_log.push_back("store:flush");
+        return true;
+    }
+
+private:
+    CallLog& m_log;
+};
+
+}  // namespace
+
+// Every step of one frame, in the order the architecture page gives ("One
+// frame"): input, starts, fixed steps then the physics, updates, routines and
+// timed calls, late updates, destroyed objects, scene operations, objects
+// destroyed by those, and at the end of the frame the store's flush and the
+// input's edges cleared. A change of the order fails here.
+TEST(Lifecycle, AFrameRunsEveryStepInTheDocumentedOrder) {
+    CallLog log;  // outlives the engine, whose shutdown still writes to it
+    FlushLog store(log);
+    engine::NullMachine machine;
+    engine::Time::reset();
+    engine::Input::reset();
+    {
+        engine::Engine eng(engine::EngineServices{&store, &machine, nullptr});
+        StepSystem system(eng, log);
+        engine::SceneRegistry::add("FrameOrderMain", [](engine::Scene&) {});
+        ASSERT_TRUE(eng.scenes().loadSceneNow("FrameOrderMain"));
+        engine::Scene& main = *eng.scenes().getSceneByName("FrameOrderMain");
+        auto& a = main.createObject("A").addComponent<Probe>(log, "a", true);
+        engine::SceneObject& doomed = main.createObject("Doomed");
+        doomed.addComponent<Probe>(log, "doomed");
+        engine::SceneObject& late = main.createObject("Late");
+        late.addComponent<Probe>(log, "late");
+        // The scene loaded from an update: its component destroys "Late" as it is made.
+        engine::SceneRegistry::add("FrameOrderExtra", [&](engine::Scene& extra) {
+            auto& p = extra.createObject("Extra").addComponent<Probe>(log, "extra");
+            p.onCreateHook = [&] { eng.destroy(&late); };
+        });
+        a.startRoutine(logEveryFrame(a));
+        a.invoke([&] { a.note("timed call"); }, 0.0f);
+        bool destroyedOnce = false;
+        a.updateHook = [&] {
+            a.note(engine::Input::getKeyDown(engine::Key::W) ? "key down seen" : "no key down");
+            if (!std::exchange(destroyedOnce, true)) {
+                eng.destroy(&doomed);
+                eng.scenes().loadScene("FrameOrderExtra", engine::LoadMode::Additive);
+            }
+        };
+        frameWithKeyDown(eng, engine::Key::W);
+        EXPECT_THAT(log, ElementsAre("a:onCreate", "a:onEnable", "doomed:onCreate", "doomed:onEnable", "late:onCreate",
+                                     "late:onEnable",
+                                     // 1. input, then the starts
+                                     "system:input", "a:start", "doomed:start", "late:start",
+                                     // 2. fixed steps, then the physics
+                                     "a:fixedUpdate", "system:physics",
+                                     // 3. updates
+                                     "a:update", "a:key down seen",
+                                     // 4. routines and timed calls, then late updates
+                                     "a:routine", "a:timed call", "a:lateUpdate",
+                                     // 5. destroyed objects, scene operations, objects destroyed by them
+                                     // (each object's own calls, then the systems are told before it is freed)
+                                     "doomed:onDisable", "doomed:onDestroy", "system:destroy Doomed", "extra:onCreate",
+                                     "extra:onEnable", "late:onDisable", "late:onDestroy", "system:destroy Late",
+                                     // 6. the end of the frame
+                                     "store:flush"));
+        // The input's edges went at the end of the frame: the next frame sees the key held, not pressed;
+        // the loaded scene's component starts then.
+        log.clear();
+        eng.frame(0.02);
+        EXPECT_THAT(log, ElementsAre("system:input", "extra:start", "a:fixedUpdate", "system:physics", "a:update",
+                                     "a:no key down",
+                                     "a:routine", "a:lateUpdate", "store:flush"));
+        log.clear();
+    }
+    engine::Time::reset();
+    engine::Input::reset();
 }
 
 TEST(Lifecycle, StartWaitsUntilShownAndEnabled) {

@@ -92,3 +92,24 @@ TEST(LogLevels, VerboseLinesAndRepeatsOfOnceLinesShowOnlyWhenVerbose) {
     EXPECT_EQ(lines[1]["level"], "verbose");
     EXPECT_EQ(lines[2]["level"], "verbose");
 }
+
+TEST(LogLevels, OnceRemembersABoundedNumberOfTexts) {
+    // Lines made of changing names (an object's, a key's) must not grow the memo over a long session.
+    engine::Log::setQuiet(true);
+    engine::Log::resetOnce();
+    engine::TraceRecorder rec;
+    for (std::size_t i = 0; i < engine::Log::kOnceMemo * 3; ++i)
+        engine::Log::once(engine::LogLevel::Warning, fmt::format("no routine on \"Obj{}\"", i));
+    EXPECT_EQ(engine::Log::onceMemoSize(), engine::Log::kOnceMemo);
+    // The latest texts are still remembered and the oldest forgotten: said at its level again.
+    const std::string latest = fmt::format("no routine on \"Obj{}\"", engine::Log::kOnceMemo * 3 - 1);
+    engine::Log::once(engine::LogLevel::Warning, latest);
+    engine::Log::once(engine::LogLevel::Warning, "no routine on \"Obj0\"");
+    const auto lines = rec.ofType("log");
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2]["level"], "verbose") << "a recent text was forgotten";
+    EXPECT_EQ(lines.back()["level"], "warning");
+    EXPECT_EQ(engine::Log::onceMemoSize(), engine::Log::kOnceMemo);
+    engine::Log::resetOnce();
+    engine::Log::setQuiet(false);
+}
