@@ -2,8 +2,8 @@
 # The soak runs behind scripts/soak: a long headless drive through every world
 # and gate, or a long window session played with real X input, while the
 # process' resident memory is sampled from /proc once a second. The worlds,
-# their gates and their depots are read from the game's content code, so a
-# world added to the world chooser joins the soak by itself.
+# their gates, depots, repair points and jobs are read from the game's content
+# code, so a world added to the world chooser joins the soak by itself.
 #
 #   soak.py headless --exe EXE [--minutes 30] [--game-seconds S] [--out DIR]
 #   soak.py window   --exe EXE [--minutes 10] [--display :N] [--out DIR]
@@ -13,6 +13,7 @@
 # the run did), and exits 1 when the growth after minute 2 is 2 MB or more or
 # the run did not do what it was to do.
 import argparse
+import itertools
 import json
 import os
 import re
@@ -26,6 +27,7 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
 GROWTH_LIMIT_KB = 2048  # resident memory may grow by less than this after minute 2
+LONGEST_RUN = 1e6  # (s) of game time: the most --seconds a headless run takes
 
 
 # --- the worlds, read from the content code ---------------------------------
@@ -40,7 +42,8 @@ def worlds_of_the_chooser():
 
 
 def world_contents(world):
-    """The gates (name, world it leads to) and depots of a world, from the file that builds it."""
+    """The gates (name, world it leads to), depots, repair points and chain of jobs (see job_chain) of a
+    world, from the file that builds it."""
     registry = (ROOT / "content/Content.cpp").read_text()
     m = re.search(r'SceneRegistry::add\("%s",\s*(\w+)\)' % re.escape(world), registry)
     if not m:
@@ -52,8 +55,51 @@ def world_contents(world):
             continue
         gates = re.findall(r'\.gate\(\s*"(\w+)".*?,\s*"(\w+)",\s*\{[^}]*\}\s*\)', text, re.S)
         depots = sorted(set(re.findall(r'"(JobPosition_\w+)"', text)))
-        return {"gates": gates, "depots": depots}
+        repairs = sorted(set(re.findall(r'"(RepairPoint_\w+)"', text)))
+        # A depot is named by a string or by a constant (kFarm{"JobPosition_Farm", ...}, kOutpost = "...").
+        constants = dict(re.findall(r'\b(k\w+)\s*(?:\{|=)\s*"(JobPosition_\w+)"', text))
+
+        def depot(word):
+            word = word.strip('"')
+            word = word[:-len(".name")] if word.endswith(".name") else word
+            return constants.get(word, word)
+
+        jobs = {}  # depot -> [(row, destination, cost, reward)] in menu order
+        for block in re.finditer(r'offerJobs\(\s*([\w."]+)\s*,\s*\{(.*?)\n\s*\}\);', text, re.S):
+            rows = re.findall(r'\{\s*"[^"]*"\s*,\s*(\d+)\s*,\s*(\d+)\s*,\s*([\w."]+)', block.group(2))
+            jobs[depot(block.group(1))] = [(i, depot(to), int(cost), int(reward))
+                                           for i, (cost, reward, to) in enumerate(rows)]
+        for at, offered in jobs.items():
+            for _, to, _, _ in offered:
+                if at not in depots or to not in depots:
+                    sys.exit(f"soak: {source.name}: a job offered at {at!r} to {to!r} names no depot of the world")
+        return {"gates": gates, "depots": depots, "repairs": repairs, "chain": job_chain(depots, jobs)}
     sys.exit(f"soak: no file in content/worlds defines {builder}")
+
+
+# Jobs the soak takes: paid from the money a fresh game starts with (20000),
+# and paying back more than they cost, so the money never runs out.
+CHEAP_JOB = 5000
+
+
+def job_chain(depots, jobs):
+    """The longest way through the depots by their jobs: [(depot, row of the job taken there, or None at the
+    last)]. Each job is taken at the depot where the one before was delivered, so every depot on the way
+    shows its panel (the first the offer, the others the delivery) whatever else the game is doing."""
+    edges = {}  # (from, to) -> the first row offering that way
+    for at, offered in jobs.items():
+        for row, to, cost, reward in offered:
+            if cost <= CHEAP_JOB and reward >= cost:
+                edges.setdefault((at, to), row)
+    best = []
+    for n in range(len(depots), 1, -1):
+        for way in itertools.permutations(depots, n):
+            if all((a, b) in edges for a, b in zip(way, way[1:])):
+                best = list(way)
+                break
+        if best:
+            break
+    return [(d, edges[(d, best[i + 1])] if i + 1 < len(best) else None) for i, d in enumerate(best)]
 
 
 def read_worlds():
@@ -213,14 +259,29 @@ class Tally:
 
 # --- headless ----------------------------------------------------------------
 
-def visit_commands(t, world, worlds, first):
+def visit_commands(t, world, worlds, first, k):
     """The script lines of one round from the garage: into the world through
-    the chooser, a drive, the depots (a job taken at the first), through each
-    gate and back, and back to the garage; and the time it ends."""
+    the chooser, a drive, its depots (the jobs of its chain taken and
+    delivered), through each gate, the depots there, and back, and back to the
+    garage; and the time it ends. k numbers the round (the repair points
+    driven from go round with it)."""
     out = []
+    repairs_seen = [0]
 
     def at(dt, command):
         out.append(f"at {t + dt:.2f} {command}")
+
+    def drive_in(depot, here):
+        # A depot is entered from a repair point on a road, as a player drives
+        # in from outside it: a car put straight from one depot into another
+        # would leave the first after entering the second, and leaving a depot
+        # closes its panel, so the second one's would never be seen.
+        repairs = worlds[here]["repairs"]
+        if repairs:
+            at(0.0, f"goto {repairs[(k + repairs_seen[0]) % len(repairs)]}")
+            at(0.1, 'hold "Gas Pedal" 1')
+            repairs_seen[0] += 1
+        at(1.5, f"goto {depot}")
 
     # In the garage at rest: the next car, then its body opens the chooser.
     at(0.0, "click NextCar")
@@ -233,21 +294,39 @@ def visit_commands(t, world, worlds, first):
     at(1.0, "key D 0.6")
     at(2.0, "probe")
     t += 3.5
-    for i, depot in enumerate(worlds[world]["depots"]):
-        at(0.0, f"goto {depot}")
-        if i == 0:
-            at(0.5, "click OpenJobsButton")
-            at(1.0, "click TakeJob0")
-        t += 2.0
+
+    def visit_depots(here):
+        # In the world the round is for, the jobs of its chain are taken one
+        # after another: at each depot the delivery's panel holds game time
+        # until the next job is taken from it, or it is closed at the last,
+        # as a player would. The depots off the chain, and those of the
+        # worlds beyond the gates, are driven into and out of: their panel
+        # (if any) closes as the car leaves. No panel is clicked there: after
+        # a delivery the other depots blink inactive once a second, and one
+        # entered while inactive shows nothing.
+        nonlocal t
+        chain = worlds[here]["chain"] if here == world else []
+        for i, (depot, row) in enumerate(chain):
+            drive_in(depot, here)
+            at(2.0, "click OpenJobsButton" if row is not None else "click CloseJobPanelButton")
+            if row is not None:
+                at(2.5, f"click TakeJob{row}")
+            t += 3.5
+        on_chain = {d for d, _ in chain}
+        for depot in worlds[here]["depots"]:
+            if depot not in on_chain:
+                drive_in(depot, here)
+                t += 3.0
+
+    visit_depots(world)
     for gate, there in worlds[world]["gates"]:
         at(0.0, f"goto {gate}")
         t += 4.0
         at(0.0, 'hold "Gas Pedal" 2')
         at(1.5, "probe")
         t += 2.5
-        for depot in worlds.get(there, {"depots": []})["depots"]:
-            at(0.0, f"goto {depot}")
-            t += 2.0
+        if there in worlds:
+            visit_depots(there)
         back = [g for g, w in worlds.get(there, {"gates": []})["gates"] if w == world]
         if back:
             at(0.0, f"goto {back[0]}")
@@ -266,7 +345,7 @@ def headless_script(worlds, game_seconds):
     rounds = 0
     while t < game_seconds:
         world = names[k % len(names)]
-        cmds, t = visit_commands(t, world, worlds, first=(k == 0))
+        cmds, t = visit_commands(t, world, worlds, first=(k == 0), k=k)
         lines += cmds
         k += 1
         if k % len(names) == 0:
@@ -341,7 +420,8 @@ def headless(args):
         if status != 0:
             sys.exit(f"soak: the trial run ended with status {status} (see {out}/stderr.txt)")
         pace = trial / max(wall, 0.01)
-        game_seconds = pace * args.minutes * 60.0 * 3.0
+        # A round is about a minute of game time; the script must end within the longest run the game takes.
+        game_seconds = min(pace * args.minutes * 60.0 * 3.0, LONGEST_RUN - 300.0)
         deadline = args.minutes * 60.0
         print(f"soak: the game runs {pace:.0f} times real time here; {args.minutes:g} min of wall time", flush=True)
     status, tally, _, _, wall, sampler = run_headless_once(args.exe, worlds, game_seconds, out, sample=True,
@@ -361,6 +441,20 @@ def headless(args):
     if gates and tally.transfers < (visits // len(worlds)) * gates:
         lines.append(f"PROBLEM: {tally.transfers} gate transfers, fewer than the rounds through the gates")
         done_ok = False
+    # The jobs of each world's chain, taken and delivered on every visit (one may be under way at the deadline).
+    fewest_jobs = min(max(len(w["chain"]) - 1, 0) for w in worlds.values())
+    if tally.jobs_done < visits * fewest_jobs or tally.jobs_taken - tally.jobs_done > 1:
+        lines.append(f"PROBLEM: {tally.jobs_taken} jobs taken and {tally.jobs_done} delivered in {visits} visits, "
+                     f"fewer than the {fewest_jobs} or more a visit the rounds take")
+        done_ok = False
+    # Each command of the round names what the game shows at its moment; one
+    # that found nothing means the round is out of step with the game.
+    if tally.errors:
+        lines.append("PROBLEM: some script commands found nothing to act on (see the error events of a trace)")
+        done_ok = False
+    if deadline is not None and wall < deadline - 30.0:
+        lines.append(f"note: the drive was over after {wall / 60:.1f} min, before the {args.minutes:g} min asked "
+                     f"(a run lasts at most {LONGEST_RUN:.0f} s of game time)")
     finish(out, lines, mem_ok and done_ok)
 
 
@@ -437,7 +531,9 @@ def window(args):
     out = Path(args.out)
     out.mkdir(parents=True, exist_ok=True)
     shots = out / "screenshots"
-    shots.mkdir(exist_ok=True)
+    if shots.exists():
+        subprocess.run(["rm", "-rf", str(shots)], check=True)
+    shots.mkdir()
     data = out / "data"
     if data.exists():
         subprocess.run(["rm", "-rf", str(data)], check=True)
@@ -487,6 +583,8 @@ def window(args):
     while not problems and sampler_time() < deadline and proc.poll() is None:
         world = names[visits % len(names)]
         take_shots = sampler_time() >= next_shot
+        # The game keeps the keyboard even if another window took it meanwhile.
+        xdo(d, "search", "--sync", "--onlyvisible", "--pid", str(proc.pid), "windowfocus")
         time.sleep(3.0)  # the carousel comes to rest
         r = resident(proc.pid)
         if r:
