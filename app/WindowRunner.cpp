@@ -307,6 +307,7 @@ int runWindow(const Options& options) {
     int framesShown = 0;  // frames while the window was shown (drawn or left as they were)
     int framesDrawn = 0;
     int exitStatus = 0;
+    bool traceFailureSaid = false;
     bool running = true;
     const Clock::time_point loopStart = Clock::now();
     Clock::time_point frameStart = loopStart;
@@ -399,6 +400,11 @@ int runWindow(const Options& options) {
         }
         eng.endFrame();
         trace.flush();  // a test following the trace reads each frame's events as it ends
+        if (trace.failed() && !traceFailureSaid) {
+            // Said when found; the game plays on, and its exit status says the trace is incomplete.
+            std::fprintf(stderr, "drivewright: %s\n", trace.failure().c_str());
+            traceFailureSaid = true;
+        }
         if (eng.quitRequested()) running = false;
 
         // Wait for the next frame's turn: the deadline moves by whole periods,
@@ -449,6 +455,10 @@ int runWindow(const Options& options) {
     }
     engine::Trace::setSink(nullptr);
     trace.close();
+    if (trace.failed()) {
+        if (!traceFailureSaid) std::fprintf(stderr, "drivewright: %s\n", trace.failure().c_str());
+        exitStatus = 1;
+    }
     audio.reset();
     input.reset();
     renderer.reset();
