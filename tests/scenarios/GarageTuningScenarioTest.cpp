@@ -128,7 +128,9 @@ TEST_F(GarageTuning, TenEnginePowerPurchasesFillTheBarAndAnEleventhIsNotOffered)
     std::map<std::string, Shown> technical = layerAt(last);
     EXPECT_EQ(technical["TechnicalPage/Upgrades/EnginePower/Info/Steps"].text, "10 / 10");
     EXPECT_FALSE(technical["TechnicalPage/Upgrades/EnginePower/BuyButton"].interactable);
+    EXPECT_EQ(technical["TechnicalPage/Upgrades/EnginePower/BuyButton/Label"].text, "FULL");
     EXPECT_TRUE(technical["TechnicalPage/Upgrades/Turbo/BuyButton"].interactable);
+    EXPECT_EQ(technical["TechnicalPage/Upgrades/Turbo/BuyButton/Label"].text, "BUY");
 
     const nlohmann::json prefs = dumpPrefs(path("data"));
     EXPECT_EQ(prefs["money"]["value"], 20000 - 10 * 1230) << "ten purchases, the eleventh not charged";
@@ -271,6 +273,9 @@ TEST_P(GarageUpgradeBars, ShowWhatTheCarOwnsAndNeverSellItAgain) {
     std::map<std::string, Shown> before = layerAt(dumps[0]);
     EXPECT_EQ(before["TechnicalPage/Upgrades/EnginePower/Info/Steps"].text, c.steps);
     EXPECT_EQ(before["TechnicalPage/Upgrades/EnginePower/BuyButton"].interactable, c.offered);
+    // A full upgrade's button says so and shows no price.
+    EXPECT_EQ(before["TechnicalPage/Upgrades/EnginePower/BuyButton/Label"].text, c.offered ? "BUY" : "FULL");
+    EXPECT_EQ(before.count("TechnicalPage/Upgrades/EnginePower/BuyButton/Price"), c.offered ? 1u : 0u);
     std::map<std::string, Shown> after = layerAt(dumps[1]);
     EXPECT_EQ(after["TechnicalPage/Upgrades/EnginePower/Info/Steps"].text, c.stepsAfter);
     const nlohmann::json prefs = dumpPrefs(path("data"));
