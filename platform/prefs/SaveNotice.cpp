@@ -18,24 +18,50 @@ namespace engine {
 
 namespace {
 
-constexpr size_t kLongestShownPath = 78;  // (characters) a longer path is shown with its middle left out
+constexpr size_t kLongestShownFolder = 48;  // (characters) a longer folder is shown with its middle left out
+constexpr float kPanelWidth = 470.0f;       // (canvas units) clear of the driving scene's buttons on both sides
+constexpr float kPanelTop = 122.0f;         // (canvas units) under the garage's title and the driving scene's buttons
+constexpr float kBadgeTop = 62.0f;          // (canvas units)
 
-// A path as a player reads it: the home folder as "~", a very long one cut in the middle.
-std::string shownPath(std::string path) {
+// A folder as a player reads it: the home folder as "~", a very long one cut in the middle.
+std::string shownFolder(std::string path) {
     const char* home = std::getenv("HOME");
     if (home && *home) {
         const std::string h = home;
         if (path.size() > h.size() && path.compare(0, h.size(), h) == 0 && path[h.size()] == '/')
             path = "~" + path.substr(h.size());
     }
-    if (path.size() <= kLongestShownPath) return path;
-    const size_t keep = (kLongestShownPath - 3) / 2;
+    if (path.size() <= kLongestShownFolder) return path;
+    const size_t keep = (kLongestShownFolder - 3) / 2;
     return path.substr(0, keep) + "..." + path.substr(path.size() - keep);
 }
 
 std::string folderOf(const std::string& file) {
     const size_t slash = file.find_last_of('/');
-    return slash == std::string::npos ? file : file.substr(0, slash);
+    return slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : file.substr(0, slash);
+}
+
+// "prefs.db in ~/.local/share/drivewright": the line breaks at its spaces when it is too long for the strip.
+std::string shownFile(const std::string& file) {
+    const size_t slash = file.find_last_of('/');
+    const std::string name = slash == std::string::npos ? file : file.substr(slash + 1);
+    return name + " in " + shownFolder(folderOf(file));
+}
+
+// The badge's few words for a problem.
+std::string_view badgeWords(SaveProblem problem) {
+    switch (problem) {
+        case SaveProblem::DiskFull: return "DISK FULL";
+        case SaveProblem::ReadOnly: return "READ-ONLY FOLDER";
+        case SaveProblem::NoPermission: return "NO PERMISSION";
+        case SaveProblem::Removed: return "FOLDER REMOVED";
+        case SaveProblem::Busy: return "FILE IN USE";
+        case SaveProblem::OtherCopy: return "IN USE BY ANOTHER COPY";
+        case SaveProblem::DiskError: return "DISK ERROR";
+        case SaveProblem::Other:
+        case SaveProblem::None: break;
+    }
+    return "";
 }
 
 std::string capitalised(std::string_view text) {
@@ -72,14 +98,15 @@ SaveNotice::Words SaveNotice::cannotSave(const StoreStatus& status) {
         case SaveProblem::OtherCopy: hint = "Close the other copy: the game keeps trying."; break;
         default: hint = "The game keeps trying; what you do is kept until you close the game."; break;
     }
-    const std::string where = status.problem == SaveProblem::Removed ? folderOf(status.location) : status.location;
-    return {"PROGRESS CANNOT BE SAVED", capitalised(status.reason) + ". " + hint, shownPath(where)};
+    const std::string where =
+        status.problem == SaveProblem::Removed ? shownFolder(folderOf(status.location)) : shownFile(status.location);
+    return {"PROGRESS CANNOT BE SAVED", capitalised(status.reason) + ". " + hint, where};
 }
 
 SaveNotice::Words SaveNotice::damaged(const StoreStatus& status) {
-    return {"YOUR SAVED PROGRESS WAS DAMAGED",
+    return {"SAVED PROGRESS WAS DAMAGED",
             "It could not be read, so a new game was started. The damaged file was kept as:",
-            shownPath(status.movedAside)};
+            shownFile(status.movedAside)};
 }
 
 SaveNotice::Words SaveNotice::savedAgain() { return {"PROGRESS SAVED", "Saving works again: nothing was lost.", ""}; }
@@ -98,32 +125,34 @@ SaveNotice& SaveNotice::install(Engine& engine) {
 void SaveNotice::build() {
     SceneObject& root = object();
     const int ui = root.layer();
-    // Below the top row of the garage and of the driving scene's buttons, clear of both sides' buttons.
     m_panel = &rectChild(root, "Panel", ui);
-    m_panel->getComponent<RectTransform>()->place({0.5f, 0.0f}, {0.0f, 112.0f}, {760.0f, 108.0f}, {0.5f, 0.0f});
+    m_panel->getComponent<RectTransform>()->place({0.5f, 0.0f}, {0.0f, kPanelTop}, {kPanelWidth, 132.0f},
+                                                  {0.5f, 0.0f});
     UiImage& back = m_panel->addComponent<UiImage>();
-    back.color = Color::rgba8(20, 22, 30, 225);
+    back.color = Color::rgba8(20, 22, 30, 230);
     back.raycastTarget = false;
     SceneObject& edge = rectChild(*m_panel, "Edge", ui);
-    edge.getComponent<RectTransform>()->place({0.5f, 0.0f}, {0.0f, 0.0f}, {760.0f, 4.0f}, {0.5f, 0.0f});
+    edge.getComponent<RectTransform>()->place({0.5f, 0.0f}, {0.0f, 0.0f}, {kPanelWidth, 4.0f}, {0.5f, 0.0f});
     UiImage& bar = edge.addComponent<UiImage>();
     bar.color = Color::rgba8(245, 196, 64);
     bar.raycastTarget = false;
-    m_title = &label(*m_panel, "Title", ui, {0.0f, 10.0f}, {730.0f, 28.0f}, 22.0f, Color::rgba8(245, 196, 64), true);
-    m_line = &label(*m_panel, "Line", ui, {0.0f, 40.0f}, {730.0f, 40.0f}, 17.0f, Color::rgba8(235, 238, 245), false);
-    m_where = &label(*m_panel, "Where", ui, {0.0f, 80.0f}, {730.0f, 22.0f}, 15.0f, Color::rgba8(170, 180, 200), false);
+    const float inner = kPanelWidth - 28.0f;
+    m_title = &label(*m_panel, "Title", ui, {0.0f, 12.0f}, {inner, 26.0f}, 20.0f, Color::rgba8(245, 196, 64), true);
+    m_line = &label(*m_panel, "Line", ui, {0.0f, 42.0f}, {inner, 46.0f}, 17.0f, Color::rgba8(235, 238, 245), false);
+    m_where = &label(*m_panel, "Where", ui, {0.0f, 92.0f}, {inner, 34.0f}, 15.0f, Color::rgba8(170, 180, 200), false);
     m_panel->setActive(false);
 
     m_badge = &rectChild(root, "Badge", ui);
-    m_badge->getComponent<RectTransform>()->place({0.5f, 0.0f}, {0.0f, 112.0f}, {150.0f, 26.0f}, {0.5f, 0.0f});
+    // Just under the top row: above the garage's titles, under the driving scene's.
+    m_badge->getComponent<RectTransform>()->place({0.5f, 0.0f}, {0.0f, kBadgeTop}, {270.0f, 21.0f}, {0.5f, 0.0f});
     UiImage& badgeBack = m_badge->addComponent<UiImage>();
-    badgeBack.color = Color::rgba8(20, 22, 30, 200);
+    badgeBack.color = Color::rgba8(20, 22, 30, 210);
     badgeBack.raycastTarget = false;
     SceneObject& badgeText = rectChild(*m_badge, "Text", ui);
     badgeText.getComponent<RectTransform>()->stretch();
-    UiText& t = badgeText.addComponent<UiText>("NOT SAVED", 16.0f);
-    t.color = Color::rgba8(245, 196, 64);
-    t.bold = true;
+    m_badgeText = &badgeText.addComponent<UiText>("NOT SAVED", 14.0f);
+    m_badgeText->color = Color::rgba8(245, 196, 64);
+    m_badgeText->bold = true;
     m_badge->setActive(false);
 }
 
@@ -131,6 +160,8 @@ void SaveNotice::show(const Strip& strip) {
     m_title->setText(strip.words.title);
     m_line->setText(strip.words.line);
     m_where->setText(strip.words.where);
+    // Without the line of where, the strip ends under its text.
+    m_panel->getComponent<RectTransform>()->sizeDelta.y = strip.words.where.empty() ? 92.0f : 132.0f;
     m_shownKind = strip.kind;
     m_shownUntil = Time::unscaledTimeAsDouble() + strip.seconds;
     m_showing = true;
@@ -174,6 +205,10 @@ void SaveNotice::update() {
     }
     // Between strips, a failure that goes on keeps its badge.
     const bool badge = failing && m_toldFailing && !m_showing;
+    if (badge) {
+        const std::string_view words = badgeWords(status.problem);
+        m_badgeText->setText(words.empty() ? std::string("NOT SAVED") : "NOT SAVED \u00b7 " + std::string(words));
+    }
     if (m_badge->activeSelf() != badge) m_badge->setActive(badge);
 }
 

@@ -6,7 +6,7 @@
 // It lives in the engine's persistent scene, over every scene (the garage,
 // the driving scene), under the interstitial's card. A strip at the top of the
 // screen says each thing once, for a few seconds; while saving still fails
-// after that, a small "NOT SAVED" badge stays in its place, and when saving
+// after that, a small "NOT SAVED · DISK FULL" badge stays in its place, and when saving
 // works again the strip says so. It takes no taps, so nothing under it is
 // covered for the hand. A busy store is said only once it has lasted a few
 // seconds: a program that holds the file for a moment is not worth a word.
@@ -61,6 +61,7 @@ private:
     UiText* m_title = nullptr;
     UiText* m_line = nullptr;
     UiText* m_where = nullptr;
+    UiText* m_badgeText = nullptr;
 
     std::deque<Strip> m_queue;
     bool m_showing = false;

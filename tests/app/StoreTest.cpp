@@ -214,9 +214,9 @@ TEST_P(AppDamagedStore, MovedAsideIntactGameStartsFresh) {
         if (e["path"] == "SaveNotice/Panel/Title") titles.push_back(e["text"]);
         if (e["path"] == "SaveNotice/Panel/Where") wheres.push_back(e["text"]);
     }
-    EXPECT_EQ(titles, std::vector<std::string>{"YOUR SAVED PROGRESS WAS DAMAGED"});
+    EXPECT_EQ(titles, std::vector<std::string>{"SAVED PROGRESS WAS DAMAGED"});
     ASSERT_EQ(wheres.size(), 1u);
-    EXPECT_TRUE(wheres[0].ends_with("/data/" + aside[0])) << wheres[0];
+    EXPECT_EQ(wheres[0], aside[0] + " in " + data.string()) << wheres[0];
 
     // And the game starts as on a first run, without the old values.
     EXPECT_EQ(countEvents(trace, "analytics", "name", "Install"), 1);

@@ -53,7 +53,7 @@ TEST_F(SaveNoticeTest, SaysOnceThatProgressCannotBeSavedKeepsABadgeAndSaysWhenSa
     ASSERT_TRUE(panelShown());
     EXPECT_EQ(text("Title"), "PROGRESS CANNOT BE SAVED");
     EXPECT_EQ(text("Line"), "The disk is full. Free some space: the game keeps trying and saves as soon as it can.");
-    EXPECT_EQ(text("Where"), "/data/drivewright/prefs.db");
+    EXPECT_EQ(text("Where"), "prefs.db in /data/drivewright");
     // Nothing of the notice takes a tap from what lies under it.
     std::vector<engine::UiGraphic*> graphics;
     notice->object().getComponentsInChildren(graphics, true);
@@ -63,7 +63,8 @@ TEST_F(SaveNoticeTest, SaysOnceThatProgressCannotBeSavedKeepsABadgeAndSaysWhenSa
     // Said for a while, then a badge while saving still fails.
     play(SaveNotice::kTellSeconds + 0.2);
     EXPECT_FALSE(panelShown());
-    EXPECT_TRUE(badgeShown());
+    ASSERT_TRUE(badgeShown());
+    EXPECT_EQ(notice->object().find("Badge/Text")->getComponent<engine::UiText>()->text(), "NOT SAVED \u00b7 DISK FULL");
 
     te.prefs.setStatus({});
     play(0.1);
@@ -118,20 +119,20 @@ TEST_F(SaveNoticeTest, ADamagedStoreIsSaidOnceWithWhereTheFileWasPut) {
     te.prefs.setStatus(s);
     play(0.1);
     ASSERT_TRUE(panelShown());
-    EXPECT_EQ(text("Title"), "YOUR SAVED PROGRESS WAS DAMAGED");
-    EXPECT_EQ(text("Where"), s.movedAside);
+    EXPECT_EQ(text("Title"), "SAVED PROGRESS WAS DAMAGED");
+    EXPECT_EQ(text("Where"), "prefs.db.corrupt-20250101T120000Z in /data/drivewright");
     play(SaveNotice::kDamagedSeconds + 0.2);
     EXPECT_FALSE(panelShown());
     play(30.0);
     EXPECT_FALSE(panelShown()) << "said twice";
 
-    // A long path is shown with its middle left out, both ends kept.
-    const std::string longPath = "/data/" + std::string(150, 'x') + "/prefs.db.corrupt-20250101T120000Z";
+    // A long folder is shown with its middle left out, both ends kept, and the file's name whole.
+    const std::string longPath = "/data/" + std::string(150, 'x') + "/saves/prefs.db.corrupt-20250101T120000Z";
     const std::string shown = SaveNotice::damaged({SaveProblem::None, "", "", longPath}).where;
-    EXPECT_LT(shown.size(), 90u);
-    EXPECT_EQ(shown.rfind("/data/", 0), 0u) << shown;
-    EXPECT_TRUE(shown.ends_with("prefs.db.corrupt-20250101T120000Z")) << shown;
+    EXPECT_EQ(shown.rfind("prefs.db.corrupt-20250101T120000Z in /data/", 0), 0u) << shown;
+    EXPECT_TRUE(shown.ends_with("/saves")) << shown;
     EXPECT_NE(shown.find("..."), std::string::npos) << shown;
+    EXPECT_LT(shown.size(), 90u) << shown;
 }
 
 }  // namespace
