@@ -154,6 +154,11 @@ std::string failureDetail(int code, int systemErrno, std::string_view text) {
     return std::string(text.empty() ? std::string_view(sqlite3_errstr(code)) : text);
 }
 
+std::chrono::steady_clock::time_point secondsFromNow(double seconds) {
+    return std::chrono::steady_clock::now() +
+           std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+}
+
 double secondsUntil(std::chrono::steady_clock::time_point t) {
     return std::chrono::duration<double>(t - std::chrono::steady_clock::now()).count();
 }
@@ -244,7 +249,8 @@ std::string storePathProblem(const fs::path& dataDir) {
                                    std::strerror(errno));
             }
         }
-        if (p == file && S_ISDIR(st.st_mode)) return fmt::format("{} is a folder, where the save file should be", p.string());
+        if (p == file && S_ISDIR(st.st_mode))
+            return fmt::format("{} is a folder, where the save file should be", p.string());
         if (p == file && !S_ISREG(st.st_mode)) return fmt::format("{} is not a regular file", p.string());
     }
     return {};
@@ -333,8 +339,7 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::open(const fs::path& dataDir
         return nullptr;
     }
     store->setProblem(problem, detail);
-    store->m_nextReopen = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                                  std::chrono::duration<double>(kReopenInterval));
+    store->m_nextReopen = secondsFromNow(kReopenInterval);
     return store;
 }
 
@@ -649,8 +654,7 @@ bool SqlitePrefsStore::reopen(bool force) {
     if (m_access != Access::Play) return false;
     const auto now = std::chrono::steady_clock::now();
     if (!force && now < m_nextReopen) return false;
-    m_nextReopen = now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                             std::chrono::duration<double>(kReopenInterval));
+    m_nextReopen = secondsFromNow(kReopenInterval);
     std::error_code ec;
     if (!fs::is_directory(m_dir, ec)) {
         setProblem(SaveProblem::Removed, "the folder is not there");
@@ -721,9 +725,7 @@ bool SqlitePrefsStore::commit(Failure* f, std::vector<std::string>* outKeys) {
 }
 
 bool SqlitePrefsStore::flushBeforeClose(double busySeconds) {
-    const auto until = std::chrono::steady_clock::now() +
-                       std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                           std::chrono::duration<double>(busySeconds));
+    const auto until = secondsFromNow(busySeconds);
     for (;;) {
         if (flushNow(true)) return true;
         if (m_problem != SaveProblem::Busy || secondsUntil(until) <= 0.0) break;

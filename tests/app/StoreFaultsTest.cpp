@@ -138,7 +138,9 @@ protected:
             if (e["path"] == "SaveNotice/Panel/" + line) out.push_back(e["text"]);
         return out;
     }
-    static bool hasText(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+    static bool hasText(const std::string& text, const std::string& part) {
+        return text.find(part) != std::string::npos;
+    }
 };
 
 TEST_F(AppStoreFaults, ASecondGameOnTheFolderAndASetWhileItPlaysAreRefusedAndAKilledGameLetsGo) {
@@ -205,7 +207,8 @@ TEST_F(AppStoreFaults, AStoreHeldAllAlongHoldsUpNoFrameAndTheLastSaveIsReported)
     ASSERT_TRUE(browser.held());
 
     // 60 s of play with a write every half second: a save that waited 2 s a frame would take minutes.
-    const RunResult r = run(headless(data, {"--script", script.string(), "--seconds", "60", "--trace", path("t.jsonl").string()}));
+    const RunResult r =
+        run(headless(data, {"--script", script.string(), "--seconds", "60", "--trace", path("t.jsonl").string()}));
     EXPECT_EQ(r.status, 1) << r.describe();
     EXPECT_TRUE(hasText(r.err, "progress cannot be saved: another program is using the save file")) << r.err;
     EXPECT_TRUE(hasText(r.err, "progress could not be saved: another program is using the save file")) << r.err;
@@ -231,7 +234,8 @@ TEST_F(AppStoreFaults, AStoreHeldForAWhileIsSavedOnceItIsLetGo) {
     const Child game =
         start(headless(data, {"--script", script.string(), "--seconds", "302", "--trace", path("t.jsonl").string()}));
     ASSERT_GT(game.pid, 0);
-    ASSERT_TRUE(waitFor([&] { return hasText(readFile(game.errFile), "another program is using the save file"); }, 60s));
+    ASSERT_TRUE(
+        waitFor([&] { return hasText(readFile(game.errFile), "another program is using the save file"); }, 60s));
     browser.letGo();
     const RunResult r = finish(game, 120s);
     EXPECT_EQ(r.status, 0) << r.describe();
@@ -345,7 +349,8 @@ TEST_F(AppStoreFaults, TheFolderRemovedWhilePlayingIsToldAndGetsEverythingWhenIt
     ASSERT_TRUE(waitFor(
         [&] { return hasText(readFile(game.errFile), "progress cannot be saved: the save folder was removed"); }, 60s));
     fs::create_directory(data);
-    EXPECT_TRUE(waitFor([&] { return get(data, "money") == "777\n"; }, 60s)) << "the game did not write its values back";
+    EXPECT_TRUE(waitFor([&] { return get(data, "money") == "777\n"; }, 60s))
+        << "the game did not write its values back";
     EXPECT_EQ(get(data, "notes"), "kept\n");
     EXPECT_EQ(get(data, "_firstRace_"), "0\n");
     EXPECT_TRUE(waitFor([&] { return hasText(readFile(game.errFile), "progress is saved again"); }, 10s));
@@ -396,7 +401,8 @@ TEST_F(AppStoreFaults, EveryWriteIsSavedInItsOwnFrameAfterItIsTraced) {
     const fs::path data = path("data");
     const fs::path script = writeFile("units.txt", switchingUnits(6.0));
     setPref(data, "_firstRace_", "int", "0");
-    const RunResult r = run(headless(data, {"--script", script.string(), "--seconds", "6", "--trace", path("t.jsonl").string()}));
+    const RunResult r =
+        run(headless(data, {"--script", script.string(), "--seconds", "6", "--trace", path("t.jsonl").string()}));
     ASSERT_EQ(r.status, 0) << r.describe();
     const std::vector<nlohmann::json> trace = readTrace(path("t.jsonl"));
     std::map<std::string, int> unsaved;  // key -> frame of its latest write not yet saved

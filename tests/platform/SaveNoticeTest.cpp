@@ -64,7 +64,8 @@ TEST_F(SaveNoticeTest, SaysOnceThatProgressCannotBeSavedKeepsABadgeAndSaysWhenSa
     play(SaveNotice::kTellSeconds + 0.2);
     EXPECT_FALSE(panelShown());
     ASSERT_TRUE(badgeShown());
-    EXPECT_EQ(notice->object().find("Badge/Text")->getComponent<engine::UiText>()->text(), "NOT SAVED \u00b7 DISK FULL");
+    EXPECT_EQ(notice->object().find("Badge/Text")->getComponent<engine::UiText>()->text(),
+              "NOT SAVED \u00b7 DISK FULL");
 
     te.prefs.setStatus({});
     play(0.1);
