@@ -133,7 +133,8 @@ int runHeadless(const Options& options) {
 
     const int frames = engine::Time::frameCount();
     const double simulated = engine::Time::unscaledTimeAsDouble();
-    session.reset();  // scenes end and the store is flushed before the run is reported done
+    const bool saved = session->end();  // scenes end and the store is saved before the run is reported done
+    session.reset();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
     engine::Trace::Event end = engine::Trace::event("end");
@@ -155,7 +156,7 @@ int runHeadless(const Options& options) {
         std::fprintf(out, "  trace: %s\n", options.traceFile.c_str());
     if (trace.errorCount() > 0) std::fprintf(out, "  script errors: %d (see the trace)\n", trace.errorCount());
     if (stoppedBy) std::fprintf(out, "  stopped by %s\n", signalName(stoppedBy));
-    int status = 0;
+    int status = saved ? 0 : 1;  // a last save that failed is not a success
     errno = 0;
     if (std::fflush(out) != 0 || std::ferror(out)) {  // the summary itself was lost: not a success
         std::fprintf(stderr, "drivewright: cannot write the summary to standard output: %s\n",
