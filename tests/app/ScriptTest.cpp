@@ -148,6 +148,8 @@ TEST_F(AppScript, AScriptRunsAtMostAnHourUnlessSecondsSaysMore) {
         {"ending early", "at 0.5 probe\nat 4 probe\n", {}, 5.0, 2},
         {"with --seconds past the hour", "at 0.5 probe\nat 3700 probe\n", {"--seconds", "3800"}, 3800.0, 2},
     };
+    // A later start: the intro opens the garage, which costs less a frame than the first drive.
+    ASSERT_EQ(run({"prefs", "set", "_firstRace_", "int", "0", "--data-dir", path("data").string()}).status, 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path script = writeFile("play.txt", c.script);
