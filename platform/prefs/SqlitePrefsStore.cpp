@@ -183,7 +183,13 @@ bool SqlitePrefsStore::openDatabase(std::string* outError, bool* outCorrupt) {
             return 0;
         },
         tables, nullptr);
-    if (rc != SQLITE_OK) return fail("not a usable database");
+    if (rc != SQLITE_OK) {
+        fail("not a usable database");
+        // The statement is sound, so a plain error is the file's: a header naming a file
+        // format that SQLite does not know ("unsupported file format") is damage too.
+        if ((sqlite3_extended_errcode(m_db) & 0xff) == SQLITE_ERROR) *outCorrupt = true;
+        return false;
+    }
     if (tables[0] > 0) {
         // A database of some other program: its contents are not ours to mix with.
         *outError = fmt::format("not a preference store ({} table(s) of another program)", tables[0]);
