@@ -14,9 +14,10 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <limits>
-#include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,11 +76,11 @@ public:
         return MemoryPrefsStore::hasKey(key);
     }
     bool recording = false;
-    mutable std::map<std::string, int> read;  // key -> the natural type: 0 int, 1 float, 2 string
+    mutable std::set<std::string> read;
 
 private:
     void note(std::string_view key) const {
-        if (recording) read.emplace(std::string(key), 0);
+        if (recording) read.emplace(key);
     }
 };
 
@@ -334,14 +335,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     store.recording = true;
     playStore(store, 0, true);
     for (int pass = 0; pass < 2; ++pass) {
-        const std::map<std::string, int> seen = store.read;
-        for (const auto& [key, type] : seen) {
+        const std::set<std::string> seen = store.read;
+        for (const std::string& key : seen) {
             if (pass == 0) store.setInt(key, 1);
             else store.setString(key, "Mustang");
         }
         for (std::size_t car = 0; car < universe().cars.size(); ++car) playStore(store, car, car == 0);
     }
-    for (const auto& [key, type] : store.read) g_keys.push_back(key);
+    g_keys.assign(store.read.begin(), store.read.end());
+    std::fprintf(stderr, "stored values: %zu keys the game reads\n", g_keys.size());
     return 0;
 }
 
