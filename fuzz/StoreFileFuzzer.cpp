@@ -4,8 +4,9 @@
 //   odd   rows of the store's table, or of a table of another shape, with values of every
 //         SQLite type (whole numbers past 32 bits, floats, text, blobs, NULL), written into
 //         a sound database as a hand edit with an SQLite shell would leave them.
-// The store must then open (reading the file, or moving it aside and starting afresh),
-// take a write, save it, and on the next open hold everything it held before and the write.
+// The store must then open as the game opens it (reading the file, or moving it aside and
+// starting afresh), take a write, save it, and on the next open hold everything it held
+// before and the write.
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -135,7 +136,8 @@ bool sameValue(const engine::PrefValue& a, const engine::PrefValue& b) {
 
 std::unique_ptr<engine::SqlitePrefsStore> openStore(const char* when) {
     std::string error;
-    std::unique_ptr<engine::SqlitePrefsStore> store = engine::SqlitePrefsStore::open(dataDir(), &error);
+    std::unique_ptr<engine::SqlitePrefsStore> store =
+        engine::SqlitePrefsStore::open(dataDir(), engine::SqlitePrefsStore::Access::Play, &error);
     FUZZ_CHECK(store != nullptr, "the store did not open %s: %s", when, error.c_str());
     return store;
 }
