@@ -91,7 +91,7 @@ void RealTimeVehicleModification::start() {
     InitTechnicalPage();
 
     using S = Enums::Sliders;
-    auto bind = [this](const engine::Ref<engine::UiSlider>& slider, std::function<void(float)> handler) {
+    auto bind = [](const engine::Ref<engine::UiSlider>& slider, std::function<void(float)> handler) {
         if (engine::UiSlider* s = slider.get()) s->onValueChanged.subscribe(std::move(handler));
     };
     bind(wheelThicknesSlider, [this](float) { wheelThickness(); });

@@ -422,7 +422,13 @@ bool SqlitePrefsStore::openDatabase(bool readOnly, int busyMs, Failure* f) {
             return 0;
         },
         tables, nullptr);
-    if (rc != SQLITE_OK) return fail("not a usable database");
+    if (rc != SQLITE_OK) {
+        fail("not a usable database");
+        // The statement is sound, so a plain error is the file's: a header naming a file
+        // format that SQLite does not know ("unsupported file format") is damage too.
+        if ((f->code & 0xff) == SQLITE_ERROR) f->corrupt = true;
+        return false;
+    }
     if (tables[0] > 0) {
         // A database of some other program: its contents are not ours to mix with.
         f->code = SQLITE_NOTADB;
