@@ -67,6 +67,7 @@ int runHeadless(const Options& options) {
         eng.step(options.dt);
         session->afterFrame();
         eng.endFrame();
+        trace.flush();  // as in the window: a test following the trace reads each frame's events once it is saved
         if (eng.quitRequested()) break;
     }
 
