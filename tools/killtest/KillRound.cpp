@@ -84,7 +84,7 @@ std::int64_t intOf(const StoreState& s, const std::string& key, std::int64_t fal
 
 std::string shown(const std::optional<Value>& v) { return v ? v->text() : "absent"; }
 
-// The keys where two states differ, at most `most` of them, for messages.
+// The keys where the store differs from a state, at most `most` of them, for messages.
 std::string differences(const StoreState& have, const StoreState& want, size_t most) {
     std::set<std::string> keys;
     for (const auto& [k, v] : have) keys.insert(k);
@@ -99,7 +99,7 @@ std::string differences(const StoreState& have, const StoreState& want, size_t m
             out += ", …";
             break;
         }
-        out += fmt::format("{}{} is {} where {} was written", out.empty() ? "" : ", ", k, shown(a), shown(b));
+        out += fmt::format("{}{} holds {} where the game had {}", out.empty() ? "" : ", ", k, shown(a), shown(b));
     }
     return out;
 }
