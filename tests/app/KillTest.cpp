@@ -1,4 +1,4 @@
-// Kill rounds of the real game (tools/killtest/KillRound.h): the script of
+// Kill rounds of the real game (tools/killtest/KillRounds.h): the script of
 // purchases, tuning, paint and delivery jobs played to its end as the
 // reference, then a few runs killed with SIGKILL at the moments that matter,
 // each followed by the checks of the store and of the next start. The long
@@ -6,7 +6,7 @@
 #include <set>
 
 #include "AppRun.h"
-#include "KillRound.h"
+#include "KillRounds.h"
 
 #ifndef DW_KILL_SCRIPT
 #error "DW_KILL_SCRIPT must name the kill rounds' script"

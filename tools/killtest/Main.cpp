@@ -1,4 +1,4 @@
-// drivewright_killtest: many kill rounds of the real game (see KillRound.h),
+// drivewright_killtest: many kill rounds of the real game (see KillRounds.h),
 // half of them at a seeded random time in the run, half aimed at the frames
 // where the script buys, pays, delivers, paints or tunes, a seeded random
 // delay after the frame before shows in the trace. Prints the figures: the
@@ -22,7 +22,7 @@
 
 #include <fmt/format.h>
 
-#include "KillRound.h"
+#include "KillRounds.h"
 
 #ifndef DW_KILL_GAME
 #error "DW_KILL_GAME must name the drivewright executable"

@@ -1,17 +1,11 @@
-#include "KillRound.h"
+#include "KillRounds.h"
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <sqlite3.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <fstream>
 #include <limits>
 #include <set>
@@ -19,8 +13,6 @@
 #include <thread>
 
 #include <fmt/format.h>
-
-extern char** environ;
 
 namespace killtest {
 
@@ -114,12 +106,6 @@ size_t countDifferences(const StoreState& a, const StoreState& b) {
     return n;
 }
 
-std::vector<char*> pointers(std::vector<std::string>& strings) {
-    std::vector<char*> out;
-    for (std::string& s : strings) out.push_back(s.data());
-    out.push_back(nullptr);
-    return out;
-}
 
 std::string firstLine(const fs::path& file) {
     std::ifstream in(file);
@@ -135,166 +121,6 @@ std::string statusText(int status) {
 }
 
 }  // namespace
-
-// --- values ---
-
-bool Value::operator==(const Value& o) const {
-    if (type != o.type) return false;
-    switch (type) {
-        case Type::Int: return i == o.i;
-        case Type::Float: return f == o.f || (std::isnan(f) && std::isnan(o.f));
-        case Type::String: return s == o.s;
-    }
-    return false;
-}
-
-std::string Value::text() const {
-    switch (type) {
-        case Type::Int: return std::to_string(i);
-        case Type::Float: return fmt::format("{}", f);
-        case Type::String: return "\"" + s + "\"";
-    }
-    return {};
-}
-
-std::optional<Value> Value::fromJson(const nlohmann::json& v) {
-    Value out;
-    if (v.is_number_integer()) {
-        out.type = Type::Int;
-        out.i = v.get<std::int64_t>();
-    } else if (v.is_number_float()) {
-        out.type = Type::Float;
-        out.f = static_cast<float>(v.get<double>());
-    } else if (v.is_string()) {
-        out.type = Type::String;
-        out.s = v.get<std::string>();
-    } else {
-        return std::nullopt;
-    }
-    return out;
-}
-
-// --- the store ---
-
-StoreRead readStore(const fs::path& dataDir, const fs::path& scratchDir) {
-    StoreRead out;
-    std::error_code ec;
-    fs::remove_all(scratchDir, ec);
-    fs::create_directories(scratchDir, ec);
-    const fs::path db = dataDir / "prefs.db";
-    if (!fs::exists(db)) {
-        out.error = "there is no prefs.db";
-        return out;
-    }
-    for (const char* suffix : {"", "-wal", "-shm"}) {
-        const fs::path from = dataDir / (std::string("prefs.db") + suffix);
-        if (fs::exists(from))
-            fs::copy_file(from, scratchDir / from.filename(), fs::copy_options::overwrite_existing, ec);
-        if (ec) {
-            out.error = fmt::format("cannot copy {}: {}", from.string(), ec.message());
-            return out;
-        }
-    }
-    sqlite3* handle = nullptr;
-    const fs::path copy = scratchDir / "prefs.db";
-    if (sqlite3_open_v2(copy.c_str(), &handle, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        out.error = fmt::format("cannot open the store: {}", handle ? sqlite3_errmsg(handle) : "out of memory");
-        sqlite3_close(handle);
-        return out;
-    }
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(handle, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-            out.integrity += (out.integrity.empty() ? "" : "; ") + std::string(t ? t : "");
-        }
-    } else {
-        out.integrity = sqlite3_errmsg(handle);
-    }
-    sqlite3_finalize(st);
-    if (sqlite3_prepare_v2(handle, "SELECT key, type, value FROM prefs", -1, &st, nullptr) != SQLITE_OK) {
-        out.error = fmt::format("cannot read the prefs table: {}", sqlite3_errmsg(handle));
-        sqlite3_close(handle);
-        return out;
-    }
-    int rc = SQLITE_ROW;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        const char* key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        const char* type = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-        if (!key || !type) continue;
-        Value v;
-        const std::string_view t = type;
-        if (t == "int") {
-            v.type = Value::Type::Int;
-            v.i = sqlite3_column_int64(st, 2);
-        } else if (t == "float") {
-            v.type = Value::Type::Float;
-            v.f = sqlite3_column_type(st, 2) == SQLITE_TEXT ? std::numeric_limits<float>::quiet_NaN()
-                                                            : static_cast<float>(sqlite3_column_double(st, 2));
-        } else {
-            v.type = Value::Type::String;
-            const char* s = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
-            v.s = s ? std::string(s, static_cast<size_t>(sqlite3_column_bytes(st, 2))) : std::string();
-        }
-        out.rows[key] = v;
-    }
-    if (rc != SQLITE_DONE) out.error = fmt::format("cannot read the prefs table: {}", sqlite3_errmsg(handle));
-    sqlite3_finalize(st);
-    sqlite3_close(handle);
-    fs::remove_all(scratchDir, ec);
-    out.read = out.error.empty();
-    return out;
-}
-
-// --- the game's processes ---
-
-Child spawn(const Game& game, const std::vector<std::string>& args, const fs::path& outFile, const fs::path& errFile) {
-    Child child;
-    std::vector<std::string> argv{game.executable.string()};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<std::string> env = game.environment;
-    if (env.empty())
-        for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    std::vector<char*> argp = pointers(argv);
-    std::vector<char*> envp = pointers(env);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (!game.workingDir.empty()) posix_spawn_file_actions_addchdir_np(&actions, game.workingDir.c_str());
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, argp.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
-        child.error = fmt::format("cannot start {}: {}", argv[0], std::strerror(rc));
-        return child;
-    }
-    child.pid = pid;
-    return child;
-}
-
-std::optional<int> exited(pid_t pid) {
-    int status = 0;
-    const pid_t done = waitpid(pid, &status, WNOHANG);
-    if (done != pid) return std::nullopt;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-int waitFor(pid_t pid, std::chrono::milliseconds timeout) {
-    const auto deadline = Clock::now() + timeout;
-    for (;;) {
-        if (const std::optional<int> status = exited(pid)) return *status;
-        if (Clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            int status = 0;
-            waitpid(pid, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-}
 
 // --- the trace ---
 

@@ -22,66 +22,21 @@
 // by a few rounds in the app tests.
 #pragma once
 
-#include <sys/types.h>
-
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "GameProcess.h"
+#include "StoreRows.h"
+
 namespace killtest {
 
 namespace fs = std::filesystem;
-
-// --- values as the store and the trace hold them ---
-
-struct Value {
-    enum class Type { Int, Float, String } type = Type::Int;
-    std::int64_t i = 0;
-    float f = 0.0f;
-    std::string s;
-
-    bool operator==(const Value& o) const;
-    std::string text() const;  // for messages
-    static std::optional<Value> fromJson(const nlohmann::json& v);
-};
-using StoreState = std::map<std::string, Value>;
-
-// The rows of <dataDir>/prefs.db, read from a copy (with its log) so that the
-// folder stays as it was left; integrity is what PRAGMA integrity_check said
-// ("ok" when sound), error says why the file could not be read at all.
-struct StoreRead {
-    bool read = false;
-    std::string integrity;
-    std::string error;
-    StoreState rows;
-};
-StoreRead readStore(const fs::path& dataDir, const fs::path& scratchDir);
-
-// --- starting the game ---
-
-struct Game {
-    fs::path executable;
-    std::vector<std::string> environment;  // "NAME=value" entries; empty: this process's own
-    fs::path workingDir;                   // empty: this process's own
-};
-
-struct Child {
-    pid_t pid = -1;
-    std::string error;  // why it could not start
-};
-// Starts the executable with the arguments, standard output and error into the files.
-Child spawn(const Game& game, const std::vector<std::string>& args, const fs::path& outFile, const fs::path& errFile);
-// Waits for the child; its exit status, or 128 + N when a signal N ended it;
-// after the time-out the child is killed and -1 is answered.
-int waitFor(pid_t pid, std::chrono::milliseconds timeout);
-// The exit status if the child has ended, without waiting.
-std::optional<int> exited(pid_t pid);
 
 // --- the scenario ---
 
