@@ -30,8 +30,9 @@ class KillRoundsTest : public AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        rounds = std::make_unique<KillRounds>(killtest::Game{DW_EXE, environment(), cwd()},
-                                              killtest::purchasesAndJobs(DW_KILL_SCRIPT), path("kill"));
+        killtest::Scenario scenario = killtest::purchasesAndJobs(DW_KILL_SCRIPT);
+        scenario.timingRuns = 0;  // no random kills to spread here
+        rounds = std::make_unique<KillRounds>(killtest::Game{DW_EXE, environment(), cwd()}, scenario, path("kill"));
     }
     // The first frame of a deal in the reference.
     const killtest::Transaction* firstOf(Deal deal) const {

@@ -357,26 +357,40 @@ bool KillRounds::prepare() {
     }
     m_ref.initial = start.rows;
 
-    // The reference run, played to its end.
+    // The reference run, played to its end, and a few more for its time: the
+    // quickest (the others shared the machine with more) is the run's length
+    // the random kills fall within.
+    const auto playToEnd = [&](const fs::path& dir) -> std::optional<double> {
+        fs::create_directories(dir, ec);
+        fs::copy(m_template, dir / "data", fs::copy_options::recursive, ec);
+        const auto began = Clock::now();
+        const Child c = spawn(m_game,
+                              {"--headless", "--data-dir", (dir / "data").string(), "--script",
+                               m_scenario.script.string(), "--trace", (dir / "trace.jsonl").string()},
+                              dir / "out.txt", dir / "err.txt");
+        if (c.pid < 0) {
+            m_problems.push_back(c.error);
+            return std::nullopt;
+        }
+        const int status = waitFor(c.pid, kRunTimeout);
+        if (status != 0) {
+            m_problems.push_back(fmt::format("the reference run failed ({}): {}", statusText(status),
+                                             firstLine(dir / "err.txt")));
+            return std::nullopt;
+        }
+        return std::chrono::duration<double>(Clock::now() - began).count();
+    };
     const fs::path dir = m_work / "reference";
-    fs::create_directories(dir, ec);
-    fs::copy(m_template, dir / "data", fs::copy_options::recursive, ec);
     const fs::path trace = dir / "trace.jsonl";
-    const auto began = Clock::now();
-    const Child c = spawn(m_game,
-                          {"--headless", "--data-dir", (dir / "data").string(), "--script", m_scenario.script.string(),
-                           "--trace", trace.string()},
-                          dir / "out.txt", dir / "err.txt");
-    if (c.pid < 0) {
-        m_problems.push_back(c.error);
-        return false;
-    }
-    const int status = waitFor(c.pid, kRunTimeout);
-    m_ref.wallSeconds = std::chrono::duration<double>(Clock::now() - began).count();
-    if (status != 0) {
-        m_problems.push_back(fmt::format("the reference run failed ({}): {}", statusText(status),
-                                         firstLine(dir / "err.txt")));
-        return false;
+    std::optional<double> seconds = playToEnd(dir);
+    if (!seconds) return false;
+    m_ref.wallSeconds = *seconds;
+    for (int n = 1; n <= m_scenario.timingRuns; ++n) {
+        const fs::path again = m_work / fmt::format("timing-{}", n);
+        seconds = playToEnd(again);
+        if (!seconds) return false;
+        m_ref.wallSeconds = std::min(m_ref.wallSeconds, *seconds);
+        fs::remove_all(again, ec);
     }
     int bad = 0;
     const std::vector<nlohmann::json> events = readTraceLines(trace, &bad);

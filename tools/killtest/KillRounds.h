@@ -46,6 +46,7 @@ struct Scenario {
     fs::path script;
     std::vector<std::pair<std::string, Value>> startingStore;  // written with `prefs set` into a fresh folder
     double restartSeconds = 4.0;                              // (s) simulated: the intro and the garage
+    int timingRuns = 2;  // full runs besides the reference, timed for the random kills' range
 };
 // The scenario of tools/killtest/PurchasesAndJobs.script.
 Scenario purchasesAndJobs(const fs::path& script);
@@ -87,7 +88,7 @@ struct Reference {
     int garageFrame = -1;          // the garage's load
     int drivingFrame = -1;         // the driving scene's load
     int lastFrame = 0;             // the frame the shutdown's events carry
-    double wallSeconds = 0.0;      // (s) from the start of the executable to its exit
+    double wallSeconds = 0.0;      // (s) from the start of the executable to its exit, the quickest run
     StoreState final;              // the store at the reference's end, as read
 };
 
