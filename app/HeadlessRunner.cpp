@@ -73,7 +73,8 @@ int runHeadless(const Options& options) {
 
     const int frames = engine::Time::frameCount();
     const double simulated = engine::Time::unscaledTimeAsDouble();
-    session.reset();  // scenes end and the store is flushed before the run is reported done
+    const bool saved = session->end();  // scenes end and the store is saved before the run is reported done
+    session.reset();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
     engine::Trace::Event end = engine::Trace::event("end");
@@ -96,7 +97,7 @@ int runHeadless(const Options& options) {
     if (!options.traceFile.empty() && options.traceFile != "-")
         std::fprintf(out, "  trace: %s\n", options.traceFile.c_str());
     if (trace.errorCount() > 0) std::fprintf(out, "  script errors: %d (see the trace)\n", trace.errorCount());
-    return 0;
+    return saved ? 0 : 1;
 }
 
 }  // namespace app

@@ -439,6 +439,7 @@ int runWindow(const Options& options) {
     const double simulated = engine::Time::unscaledTimeAsDouble();
     // The scenes end and the store is flushed while sound and window still exist.
     controls.reset();
+    if (!session->end()) exitStatus = 1;  // the progress could not be saved: said in the log
     session.reset();
     if (engine::Trace::enabled()) {
         engine::Trace::Event end = engine::Trace::event("end");

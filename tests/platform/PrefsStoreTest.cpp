@@ -427,7 +427,8 @@ TEST_F(SqlitePrefsStoreTest, FloatRowsHoldTheNumberTheirValueNamesAndNaNForAnyOt
 }
 
 TEST_F(SqlitePrefsStoreTest, AFrameIsOneTransactionAndAFailedFlushKeepsItsWrites) {
-    auto store = openStore(dir.path());
+    std::string error;
+    auto store = SqlitePrefsStore::open(dir.path(), SqlitePrefsStore::Access::Play, &error);
     ASSERT_TRUE(store);
     store->setInt("kept", 1);
     ASSERT_TRUE(store->flush());
