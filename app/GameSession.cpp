@@ -63,6 +63,8 @@ std::unique_ptr<GameSession> GameSession::start(const Options& options, engine::
 void GameSession::startScenes(const Options& options) {
     // A stored mute holds before the first scene makes a sound.
     game::SoundEffects::MuteSound(game::MuteUnmuteWidget::mute());
+    // A job the last session ended under is paid back before anything is shown.
+    game::PlayerModel::refundInterruptedJob();
     if (options.world.empty()) {
         m_engine->scenes().loadSceneNow(content::kFirstScene);
         return;

@@ -114,7 +114,7 @@ int runHeadless(const Options& options) {
     if (script) player.emplace(std::move(*script), session->events());
 
     // A trace that cannot be written ends the run at the end of the frame that found it: what
-    // follows could not be reported. Writes reach the file every few kilobytes and at the close.
+    // follows could not be reported. Each frame's lines reach the file at the end of the frame.
     engine::Engine& eng = session->engine();
     while (engine::Time::unscaledTimeAsDouble() < seconds - 1e-9 && !StopSignals::received() && !trace.failed()) {
         if (player) {
@@ -124,6 +124,7 @@ int runHeadless(const Options& options) {
         eng.step(options.dt);
         session->afterFrame();
         eng.endFrame();
+        trace.flush();  // as in the window: a test following the trace reads each frame's events once it is saved
         if (eng.quitRequested()) break;
     }
     const int stoppedBy = StopSignals::received();

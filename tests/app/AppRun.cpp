@@ -91,6 +91,8 @@ RunResult AppTest::run(const std::vector<std::string>& args) {
     return finish(child, kRunTimeout);
 }
 
+std::vector<std::string> AppTest::environment() const { return childEnvironment(home()); }
+
 AppTest::Child AppTest::start(const std::vector<std::string>& args, const fs::path& stdoutTo) {
     const int n = ++m_runs;
     Child child;

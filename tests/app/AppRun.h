@@ -51,6 +51,9 @@ protected:
     Child start(const std::vector<std::string>& args, const fs::path& stdoutTo = {});
     RunResult finish(const Child& child, std::chrono::seconds timeout);
 
+    // The environment the executable runs in (see AppRun.cpp), for tests that start it by other means.
+    std::vector<std::string> environment() const;
+
     // A path inside the test's folder; nothing is created.
     fs::path path(const std::string& name) const { return m_root / name; }
     fs::path writeFile(const std::string& name, const std::string& content) const;
