@@ -178,8 +178,9 @@ TEST_P(AppLostOutput, IsSaidWithItsCauseAndTheExitStatusIsNotZero) {
     EXPECT_EQ(said, 1) << "said once\n" << r.describe();
     EXPECT_TRUE(fs::exists(path("data") / "prefs.db")) << "the run was played and saved";
     if (!GetParam().stdoutFull) {
-        EXPECT_TRUE(r.out.starts_with("drivewright headless: 25 frames")) << "the summary says what was played\n"
-                                                                           << r.describe();
+        // Each frame's lines reach the file at its end, so the first frame finds the disk full and is the last.
+        EXPECT_TRUE(r.out.starts_with("drivewright headless: 1 frames")) << "the summary says what was played\n"
+                                                                          << r.describe();
     }
 }
 
