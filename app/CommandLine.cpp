@@ -12,6 +12,9 @@ const char* usageText() {
            "  drivewright [--data-dir DIR] [--window WxH] [--fullscreen] [--trace FILE]\n"
            "  drivewright --headless [--data-dir DIR] [--script FILE] [--seconds S] [--dt SECONDS]\n"
            "              [--trace FILE|-] [--seed N] [--window WxH] [--world NAME --car NAME]\n"
+           "              runs S seconds of game time (10 by default; with a script, until it quits or a\n"
+           "              second after its last command, at most 3600 s unless --seconds says more; S is\n"
+           "              at most 1000000) in frames of --dt seconds (0.02 by default, 0.001 to 1)\n"
            "  drivewright --world NAME --car NAME [...]     start straight in a world with a car\n"
            "  drivewright --verbose [...]                   the log's chatty lines too (window or headless)\n"
            "  drivewright --screenshot FILE --after SECONDS [...]\n"
@@ -88,12 +91,16 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             double s = 0;
             if (!value(v)) return fail("--seconds needs a number of seconds");
             if (!parseDouble(v, s) || s <= 0.0) return fail(fmt::format("--seconds: \"{}\" is not a positive number", v));
+            if (s > kMostSeconds)
+                return fail(
+                    fmt::format("--seconds: \"{}\" is longer than a run can be ({:.0f} seconds)", v, kMostSeconds));
             o.seconds = s;
         } else if (a == "--dt") {
             double s = 0;
             if (!value(v)) return fail("--dt needs a frame time in seconds");
-            if (!parseDouble(v, s) || s <= 0.0 || s > 1.0)
-                return fail(fmt::format("--dt: \"{}\" is not a frame time above 0 and at most 1 second", v));
+            if (!parseDouble(v, s) || s < kShortestFrame || s > kLongestFrame)
+                return fail(fmt::format("--dt: \"{}\" is not a frame time from {} to {} second", v, kShortestFrame,
+                                        kLongestFrame));
             o.dt = s;
         } else if (a == "--trace") {
             if (!value(v) || v.empty()) return fail("--trace needs a file, or - for standard output");

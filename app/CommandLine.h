@@ -3,7 +3,7 @@
 //   drivewright [--data-dir DIR] [--window WxH] [--fullscreen]         play in a window
 //               [--trace FILE]
 //   drivewright --headless [--data-dir DIR] [--script FILE] [--seconds S]
-//               [--dt SECONDS] [--trace FILE|-] [--seed N]             play without a window
+//               [--dt SECONDS] [--trace FILE|-] [--seed N]             play without a window (bounds below)
 //               [--world NAME --car NAME]                              quick start in a world
 //               [--verbose]                                            the log's chatty lines too
 //   drivewright --screenshot FILE --after SECONDS [...]                save a PNG and exit
@@ -19,6 +19,17 @@
 
 namespace app {
 
+// The bounds of a headless run, in unscaled seconds (the frames' clock, which
+// a pause does not stop). A run lasts --seconds, or without it kDefaultSeconds;
+// a script without --seconds plays until its quit or one second after its last
+// command, but never past kLongestRun. A script command later than the longest
+// run (kLongestRun, or --seconds when that is more) is refused when the script is read.
+constexpr double kDefaultSeconds = 10.0;  // (s)
+constexpr double kLongestRun = 3600.0;    // (s) one hour
+constexpr double kMostSeconds = 1e6;      // (s) the largest --seconds (1e9 frames of the shortest --dt fit the count)
+constexpr double kShortestFrame = 0.001;  // (s) the smallest --dt
+constexpr double kLongestFrame = 1.0;     // (s) the largest --dt
+
 struct Options {
     enum class Mode { Window, Headless, Prefs, Help, Version };
     Mode mode = Mode::Window;
@@ -31,8 +42,8 @@ struct Options {
     bool verbose = false;  // the log's verbose lines are written too
 
     std::string scriptFile;
-    std::optional<double> seconds;  // unscaled seconds to run
-    double dt = 0.02;               // (s) frame time of a headless frame
+    std::optional<double> seconds;  // (s) of unscaled time to run, at most kMostSeconds
+    double dt = 0.02;               // (s) frame time of a headless frame, kShortestFrame to kLongestFrame
     std::string traceFile;          // "-" = standard output
     std::uint64_t seed = 0;
     std::string world;

@@ -13,6 +13,7 @@
 #include "platform/log/Log.h"
 #include "platform/log/Trace.h"
 #include "platform/math/Random.h"
+#include "platform/prefs/SaveNotice.h"
 
 namespace app {
 
@@ -39,7 +40,12 @@ std::unique_ptr<GameSession> GameSession::start(const Options& options, engine::
                                                 engine::AudioDevice* audio, std::string* outError) {
     std::unique_ptr<GameSession> session(new GameSession());
     const std::filesystem::path dir = options.dataDir.empty() ? engine::defaultDataDir() : std::filesystem::path(options.dataDir);
-    session->m_store = engine::SqlitePrefsStore::open(dir, outError);
+    if (dir.empty()) {
+        *outError = "there is no home folder to keep the progress in (HOME is not set, and the system names none "
+                    "for this user); give a folder with --data-dir";
+        return nullptr;
+    }
+    session->m_store = engine::SqlitePrefsStore::open(dir, engine::SqlitePrefsStore::Access::Play, outError);
     if (!session->m_store) return nullptr;
 
     engine::Random::seed(options.seed);
@@ -47,6 +53,7 @@ std::unique_ptr<GameSession> GameSession::start(const Options& options, engine::
     session->m_engine = std::make_unique<engine::Engine>(engine::EngineServices{session->m_store.get(), &machine, audio});
     session->m_events = std::make_unique<engine::EventSystem>(*session->m_engine);
     session->m_physics = std::make_unique<engine::PhysicsWorld>(*session->m_engine);
+    engine::SaveNotice::install(*session->m_engine);
     session->startScenes(options);
     session->afterFrame();
     session->m_engine->prefs().flush();
@@ -56,6 +63,8 @@ std::unique_ptr<GameSession> GameSession::start(const Options& options, engine::
 void GameSession::startScenes(const Options& options) {
     // A stored mute holds before the first scene makes a sound.
     game::SoundEffects::MuteSound(game::MuteUnmuteWidget::mute());
+    // A job the last session ended under is paid back before anything is shown.
+    game::PlayerModel::refundInterruptedJob();
     if (options.world.empty()) {
         m_engine->scenes().loadSceneNow(content::kFirstScene);
         return;
@@ -84,11 +93,17 @@ void GameSession::afterFrame() {
     engine::Trace::write(std::move(e));
 }
 
-GameSession::~GameSession() {
+bool GameSession::end() {
+    if (m_ended) return m_saved;
+    m_ended = true;
     if (m_engine) m_engine->prefs().flush();
     m_events.reset();
     m_physics.reset();  // before the engine: it leaves the bodies of the scenes inert
     m_engine.reset();
+    if (m_store) m_saved = m_store->flushBeforeClose();
+    return m_saved;
 }
+
+GameSession::~GameSession() { end(); }
 
 }  // namespace app

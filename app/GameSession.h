@@ -1,7 +1,8 @@
 // One run of the game, whatever the back end: the preference store opened in
 // the data folder, the engine with its UI event system and physics world,
 // the content registered and the first scene started (the intro, or the
-// driving scene straight away for a quick start).
+// driving scene straight away for a quick start), with the notice that tells
+// the player when progress cannot be saved.
 #pragma once
 
 #include <memory>
@@ -34,6 +35,10 @@ public:
     engine::EventSystem& events() { return *m_events; }
     // After each frame's steps: reports a change of the game phase in the trace.
     void afterFrame();
+    // Ends the session: the scenes are torn down (their last writes go into
+    // the store) and the store is saved, a busy one retried for a few seconds.
+    // False, with the reason logged, when the progress could not be saved.
+    bool end();
 
 private:
     GameSession() = default;
@@ -44,6 +49,8 @@ private:
     std::unique_ptr<engine::EventSystem> m_events;
     std::unique_ptr<engine::PhysicsWorld> m_physics;
     int m_lastPhase = -1;
+    bool m_ended = false;
+    bool m_saved = true;
 };
 
 }  // namespace app

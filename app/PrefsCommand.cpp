@@ -36,6 +36,11 @@ int fail(const std::string& message, int status) {
 int runPrefsCommand(const Options& options) {
     const std::filesystem::path dir = options.dataDir.empty() ? engine::defaultDataDir() : std::filesystem::path(options.dataDir);
     const std::vector<std::string>& a = options.prefsArgs;
+    if (dir.empty())
+        return fail("there is no home folder to find the store in (HOME is not set, and the system names none for "
+                    "this user); give the folder with --data-dir",
+                    1);
+    if (const std::string problem = engine::storePathProblem(dir); !problem.empty()) return fail(problem, 1);
     // Reading a store that was never made does not make one.
     std::filesystem::path existing = dir;
     while (!existing.empty() && !std::filesystem::exists(existing) && existing != existing.parent_path())
@@ -50,9 +55,12 @@ int runPrefsCommand(const Options& options) {
         }
         return fail(fmt::format("prefs get: no key \"{}\" (there is no store in {})", a[1], dir.string()), 1);
     }
+    // Reading changes nothing (a store in a read-only folder, or one the game is playing on, is read as it is);
+    // a write is refused while the game plays on the folder, which would not see it and could write over it.
     std::string error;
-    std::unique_ptr<engine::SqlitePrefsStore> store = engine::SqlitePrefsStore::open(dir, &error);
-    if (!store) return fail(error, 1);
+    std::unique_ptr<engine::SqlitePrefsStore> store = engine::SqlitePrefsStore::open(
+        dir, a[0] == "set" ? engine::SqlitePrefsStore::Access::Edit : engine::SqlitePrefsStore::Access::Read, &error);
+    if (!store) return fail(a[0] == "set" ? "prefs set: " + error : error, 1);
 
     if (a[0] == "dump") {
         nlohmann::ordered_json all = nlohmann::ordered_json::object();
@@ -87,7 +95,10 @@ int runPrefsCommand(const Options& options) {
     } else {
         store->setString(key, std::get<std::string>(options.prefsValue));
     }
-    if (!store->flush()) return fail("prefs set: the value could not be saved", 1);
+    if (!store->flushBeforeClose()) {
+        const engine::StoreStatus status = store->status();
+        return fail(fmt::format("prefs set: \"{}\" was not saved: {} ({})", key, status.reason, status.location), 1);
+    }
     return 0;
 }
 

@@ -11,27 +11,44 @@ bool TraceWriter::open(const std::string& path, std::string* outError) {
     if (path.empty()) return true;
     if (path == "-") {
         m_out = stdout;
+        m_toStdout = true;
         return true;
     }
+    m_path = path;
     m_out = std::fopen(path.c_str(), "w");
     if (!m_out) {
-        if (outError) *outError = fmt::format("cannot write the trace file {}: {}", path, std::strerror(errno));
+        fail(errno);
+        if (outError) *outError = m_failure;
         return false;
     }
     m_ownsFile = true;
-    m_path = path;
     return true;
 }
 
 TraceWriter::~TraceWriter() { close(); }
 
+void TraceWriter::fail(int error) {
+    if (failed()) return;
+    const std::string cause = error != 0 ? std::strerror(error) : "the write failed";
+    m_failure = m_toStdout ? fmt::format("cannot write the trace to standard output: {}", cause)
+                           : fmt::format("cannot write the trace file {}: {}", m_path, cause);
+}
+
 void TraceWriter::flush() {
-    if (m_out) std::fflush(m_out);
+    if (!m_out || failed()) return;
+    errno = 0;
+    if (std::fflush(m_out) != 0 || std::ferror(m_out)) fail(errno);
 }
 
 void TraceWriter::close() {
-    if (m_out && m_ownsFile) std::fclose(m_out);
-    if (m_out == stdout) std::fflush(stdout);
+    if (!m_out) return;
+    errno = 0;
+    if (m_ownsFile) {
+        // The close hands the last lines to the file: its failure loses them too.
+        if (std::fclose(m_out) != 0 && !failed()) fail(errno);
+    } else {
+        flush();
+    }
     m_out = nullptr;
     m_ownsFile = false;
 }
@@ -61,11 +78,32 @@ void TraceWriter::write(const nlohmann::ordered_json& event) {
     const std::string type = event.value("type", "");
     ++m_counts[type];
     if (type == "error") ++m_errors;
-    if (type == "scene" && event.value("action", "") == "load") m_scenes.push_back(event.value("name", ""));
-    if (!m_out) return;
-    const std::string line = dumpLine(event);
-    std::fwrite(line.data(), 1, line.size(), m_out);
-    std::fputc('\n', m_out);
+    if (type == "scene" && event.value("action", "") == "load") {
+        std::string name = event.value("name", "");
+        if (m_firstScenes.size() < kScenesShown) {
+            m_firstScenes.push_back(std::move(name));
+        } else {
+            m_lastScenes.push_back(std::move(name));
+            if (m_lastScenes.size() > kScenesShown) m_lastScenes.pop_front();
+        }
+        ++m_scenes;
+    }
+    if (!m_out || failed()) return;
+    std::string line = dumpLine(event);
+    line += '\n';
+    errno = 0;
+    if (std::fwrite(line.data(), 1, line.size(), m_out) != line.size()) fail(errno);
+}
+
+std::string TraceWriter::scenesLoaded() const {
+    if (m_scenes == 0) return "none";
+    std::string out;
+    auto add = [&out](const std::string& text) { out += (out.empty() ? "" : " -> ") + text; };
+    for (const std::string& s : m_firstScenes) add(s);
+    const size_t between = m_scenes - m_firstScenes.size() - m_lastScenes.size();
+    if (between > 0) add(fmt::format("({} more)", between));
+    for (const std::string& s : m_lastScenes) add(s);
+    return out;
 }
 
 }  // namespace app

@@ -331,6 +331,7 @@ int runWindow(const Options& options) {
     int framesShown = 0;  // frames while the window was shown (drawn or left as they were)
     int framesDrawn = 0;
     int exitStatus = 0;
+    bool traceFailureSaid = false;
     bool running = true;
     const Clock::time_point loopStart = Clock::now();
     Clock::time_point frameStart = loopStart;
@@ -427,6 +428,11 @@ int runWindow(const Options& options) {
         }
         eng.endFrame();
         trace.flush();  // a test following the trace reads each frame's events as it ends
+        if (trace.failed() && !traceFailureSaid) {
+            // Said when found; the game plays on, and its exit status says the trace is incomplete.
+            std::fprintf(stderr, "drivewright: %s\n", trace.failure().c_str());
+            traceFailureSaid = true;
+        }
         if (eng.quitRequested()) running = false;
 
         // Wait for the next frame's turn: the deadline moves by whole periods,
@@ -466,6 +472,7 @@ int runWindow(const Options& options) {
     const double simulated = engine::Time::unscaledTimeAsDouble();
     // The scenes end and the store is flushed while sound and window still exist.
     controls.reset();
+    if (!session->end()) exitStatus = 1;  // the progress could not be saved: said in the log
     session.reset();
     if (engine::Trace::enabled()) {
         engine::Trace::Event end = engine::Trace::event("end");
@@ -476,6 +483,10 @@ int runWindow(const Options& options) {
     }
     engine::Trace::setSink(nullptr);
     trace.close();
+    if (trace.failed()) {
+        if (!traceFailureSaid) std::fprintf(stderr, "drivewright: %s\n", trace.failure().c_str());
+        exitStatus = 1;
+    }
     audio.reset();
     input.reset();
     renderer.reset();

@@ -87,6 +87,14 @@ bool Script::hasQuit() const {
                        [](const ScriptCommand& c) { return c.kind == ScriptCommand::Kind::Quit; });
 }
 
+const ScriptCommand* Script::firstLaterThan(double seconds) const {
+    const ScriptCommand* first = nullptr;
+    for (const ScriptCommand& c : commands) {
+        if (c.at > seconds && (!first || c.line < first->line)) first = &c;
+    }
+    return first;
+}
+
 std::optional<Script> parseScript(const std::string& text, const std::string& fileName, ScriptError* outError) {
     Script script;
     script.file = fileName;

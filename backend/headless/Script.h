@@ -40,6 +40,8 @@ struct Script {
     // The time of the last command, and whether the script quits by itself.
     double lastTime() const;
     bool hasQuit() const;
+    // The command nearest the top of the file among those later than `seconds`; null when none is.
+    const ScriptCommand* firstLaterThan(double seconds) const;
 };
 
 struct ScriptError {

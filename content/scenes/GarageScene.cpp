@@ -6,8 +6,8 @@
 // The hub is made first, so that it is registered before any other part of
 // the scene comes alive (the showroom cars read their records through it).
 // The canvas's children are drawn in the order made: the main layer, the
-// customizing layer, the world chooser, the title bar, the pop-up and the
-// loading cover last, on top.
+// customizing layer, the world chooser, the title bar, the pop-up, the card
+// of a refunded job and the loading cover last, on top.
 #include "content/scenes/Scenes.h"
 #include "content/scenes/garage/GarageBuild.h"
 #include "content/scenes/garage/GarageSceneParts.h"
@@ -43,6 +43,7 @@ void buildGarageScene(engine::Scene& scene) {
     buildWorldChooser(canvas, hub);
     buildWallet(canvas, hub);
     game::PopUpScript& popUp = buildGaragePopUp(canvas);
+    buildRefundNotice(canvas);
     buildLoadingPage(canvas, hub, *menus.menu);
 
     buildCarousel(scene, showroom, camera);

@@ -92,6 +92,8 @@ void GameManager::enterJobPositionEvent(JobPositionScript* jobPosition) {
     isJobStarted = false;
     const std::int32_t reward = currentJob->reward;
     if (GameScript::instance) GameScript::instance->showEntaerJobPanel(reward);
+    // The reward and the job's end go into the same commit of the store.
+    PlayerModel::instance().endRunningJob();
     if (reward > 0) {
         PlayerModel::instance().earnCurrency(reward, Enums::Currency::Money);
         SoundEffects::play(&SoundEffects::winSound);
@@ -104,7 +106,8 @@ void GameManager::enterJobPositionEvent(JobPositionScript* jobPosition) {
 
 bool GameManager::startJob(const JobPositionScript::Job& job) {
     if (GameScript::instance) GameScript::instance->closeTakeAJobMenu();
-    if (!PlayerModel::instance().spendMoney(job.cost)) {
+    // The payment and the record of the running job go into the same commit of the store.
+    if (!PlayerModel::instance().payForJob({job.title, job.cost})) {
         if (GameScript::instance) GameScript::instance->showJobRefused();
         return false;
     }
@@ -132,6 +135,7 @@ std::optional<engine::Vec3> GameManager::currentGoal() const {
 }
 
 void GameManager::breakJob() {
+    PlayerModel::instance().endRunningJob();
     currentJob.reset();
     currentJobPosition.reset();
     isJobStarted = false;
@@ -139,6 +143,7 @@ void GameManager::breakJob() {
 }
 
 void GameManager::contractFailedEvent(const std::string&) {
+    PlayerModel::instance().endRunningJob();
     isJobStarted = false;
     SoundEffects::play(&SoundEffects::deathSound);
     currentJobPosition.reset();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "game/core/GameManager.h"
 #include "game/core/GameScript.h"
@@ -98,6 +99,47 @@ bool PlayerModel::spendDiamond(std::int32_t value) {
     const std::int32_t d = diamond();
     if (d >= value) setDiamond(saturated(std::int64_t{diamond()} - value));
     return d >= value;
+}
+
+// --- the running job ---
+
+namespace {
+constexpr const char* kRunningJob = "running_job";  // 1 while a paid job runs, else 0
+constexpr const char* kRunningJobCost = "running_job_cost";
+constexpr const char* kRunningJobTitle = "running_job_title";
+}  // namespace
+
+bool PlayerModel::payForJob(const RunningJob& job) {
+    if (!spendMoney(job.cost)) return false;
+    Prefs::setInt(kRunningJobCost, std::max(job.cost, 0));  // a negative cost paid the player: nothing to pay back
+    Prefs::setString(kRunningJobTitle, job.title);
+    Prefs::setInt(kRunningJob, 1);
+    return true;
+}
+
+void PlayerModel::endRunningJob() {
+    if (Prefs::getInt(kRunningJob, 0) != 0) Prefs::setInt(kRunningJob, 0);
+}
+
+std::optional<PlayerModel::RunningJob> PlayerModel::runningJob() {
+    if (Prefs::getInt(kRunningJob, 0) == 0) return std::nullopt;
+    return RunningJob{Prefs::getString(kRunningJobTitle, ""), StoredNumbers::getInt(kRunningJobCost, 0)};
+}
+
+std::optional<PlayerModel::RunningJob> PlayerModel::refundInterruptedJob() {
+    std::optional<RunningJob> job = runningJob();
+    if (!job) return std::nullopt;
+    PlayerModel& player = instance();
+    player.earnCurrency(job->cost, Enums::Currency::Money);
+    endRunningJob();
+    engine::Log::infof("the job \"{}\" was still running when the game last ended: its {}$ are paid back", job->title,
+                       job->cost);
+    player.m_refunded = job;
+    return job;
+}
+
+std::optional<PlayerModel::RunningJob> PlayerModel::takeRefundedJob() {
+    return std::exchange(m_refunded, std::nullopt);
 }
 
 std::int32_t PlayerModel::getTotalExperience() const { return StoredNumbers::getInt("total_experience", 0); }

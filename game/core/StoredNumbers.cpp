@@ -36,6 +36,7 @@ constexpr Entry kGameNumbers[] = {
     {"money", kCount},
     {"diamond", kCount},
     {"total_experience", kCount},
+    {"running_job_cost", kCount},               // money paid for the job running, paid back if the game ends under it
     {"Level", {1.0, kIntMax - 1.0, kDefault}},  // the next level is one more
     {"game_sound", kUnit},                      // volume
     {"gamepad_dead_zone", {0.0, 0.9, kClamp}},  // [0, 0.9] of a stick's travel, as the pad reader takes it

@@ -91,7 +91,7 @@ void RealTimeVehicleModification::start() {
     InitTechnicalPage();
 
     using S = Enums::Sliders;
-    auto bind = [this](const engine::Ref<engine::UiSlider>& slider, std::function<void(float)> handler) {
+    auto bind = [](const engine::Ref<engine::UiSlider>& slider, std::function<void(float)> handler) {
         if (engine::UiSlider* s = slider.get()) s->onValueChanged.subscribe(std::move(handler));
     };
     bind(wheelThicknesSlider, [this](float) { wheelThickness(); });
@@ -374,10 +374,9 @@ void RealTimeVehicleModification::loadControls() {
     };
     const S barParameters[] = {S::EnginePower, S::Turbo, S::Brakes, S::Transmission};
     for (size_t i = 0; i < std::size(bars); ++i) {
-        const float fill = data->getCarSettingsSliderValue(barParameters[i]);
+        // What the car owns, inside [0, 1] whatever the store holds: a full bar sells nothing more.
+        const float fill = data->upgradeLevel(barParameters[i]);
         if (engine::UiImage* bar = bars[i].first->get()) bar->fillAmount = fill;
-        // A bar stored at or beyond full (a full bar, or a hand-edited store)
-        // sells nothing more: a step from there would only lower it.
         if (engine::UiButton* b = bars[i].second->get()) b->interactable = fill < 1.0f;
     }
 
@@ -561,13 +560,20 @@ void RealTimeVehicleModification::carPowerAttributes(engine::UiButton* thisButto
     engine::Ref<engine::UiButton> button = thisButton;
     engine::Ref<engine::UiImage> bar = image;
     CallPopUp(icon, technical, currencyType, amount, [this, button, bar, technical, currencyType, amount] {
+        CarDataHolder* data = record();
+        engine::UiImage* fill = bar.get();
+        // The next tenth goes on what the car owns; an upgrade owned in full is never charged again.
+        const float owned = data ? data->upgradeLevel(technical) : (fill ? fill->fillAmount : 0.0f);
+        if (owned >= 1.0f) {
+            if (fill) fill->fillAmount = 1.0f;
+            if (engine::UiButton* b = button.get()) b->interactable = false;
+            return;
+        }
         if (!charge(currencyType, amount)) {
             showFailedToBuy();
             return;
         }
-        CarDataHolder* data = record();
-        engine::UiImage* fill = bar.get();
-        const float x = (fill ? fill->fillAmount : 0.0f) + kUpgradeStep;
+        const float x = owned + kUpgradeStep;
         if (x > 1.0f) {
             if (fill) fill->fillAmount = 1.0f;
             if (engine::UiButton* b = button.get()) b->interactable = false;

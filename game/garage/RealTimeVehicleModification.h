@@ -22,7 +22,9 @@
 //
 // Slider handlers run whenever a slider's value changes, whether the player
 // dragged it or a car was opened. A stored value outside a slider's range is
-// shown clamped and left in the store as it was.
+// shown clamped and left in the store as it was. An upgrade bar shows what the
+// car owns (CarDataHolder::upgradeLevel), so a bar damaged or edited below it
+// never sells an owned tenth again, and a full one charges nothing.
 //
 // One purchase request is pending at a time: while the pop-up is up, further
 // requests are ignored, so a buy button pressed twice charges once.

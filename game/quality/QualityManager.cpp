@@ -23,8 +23,10 @@ Mode stepped(Mode mode, int by) { return static_cast<Mode>(static_cast<std::int3
 QualityManager::QualityMode QualityManager::currentMode() {
     const std::string stored = engine::Prefs::getString(kPrefsKey, enumName(defaultMode));
     // Only setCurrentMode writes the key; anything else found there (an
-    // older build, a hand-edited store) is read as the default.
-    return enumFromName<QualityMode>(stored).value_or(defaultMode);
+    // older build, a hand-edited store) is read as the default, and so is
+    // NONE, which is no mode to draw in.
+    const std::optional<QualityMode> mode = enumFromName<QualityMode>(stored);
+    return mode && *mode != QualityMode::NONE ? *mode : defaultMode;
 }
 
 void QualityManager::setCurrentMode(QualityMode mode) {

@@ -34,7 +34,7 @@ public:
     static constexpr QualityMode defaultMode = QualityMode::HIGH;
     static inline QualityMode _currentMode = QualityMode::NONE;
 
-    // The stored mode; the default mode when none (or a text that is no mode's) is stored.
+    // The stored mode; the default mode when none, NONE or a text that is no mode's is stored.
     static QualityMode currentMode();
     // Remembers the mode as applied and stores it.
     static void setCurrentMode(QualityMode mode);

@@ -141,22 +141,43 @@ float CarDataHolder::carTechnicalAttributes(float sliderValue, Enums::Sliders te
     return sliderValue;
 }
 
+const MinMax* CarDataHolder::powerRange(Enums::Sliders upgrade, const char** physicsKey) const {
+    switch (upgrade) {
+        case Enums::Sliders::EnginePower: *physicsKey = "engine_power"; return &enginePowerMinMax;
+        case Enums::Sliders::Turbo: *physicsKey = "turbo_power"; return &turboPowerMinMax;
+        case Enums::Sliders::Brakes: *physicsKey = "brakes_power"; return &brakesPowerMinMax;
+        case Enums::Sliders::Transmission: *physicsKey = "transmission_power"; return &transmissionPowerMinMax;
+        default: return nullptr;
+    }
+}
+
 float CarDataHolder::carPowerAttributes(float imageFillAmount, Enums::Sliders technical) {
-    const MinMax* range = nullptr;
     const char* physicsKey = nullptr;
-    switch (technical) {
-        case Enums::Sliders::EnginePower: range = &enginePowerMinMax; physicsKey = "engine_power"; break;
-        case Enums::Sliders::Turbo: range = &turboPowerMinMax; physicsKey = "turbo_power"; break;
-        case Enums::Sliders::Brakes: range = &brakesPowerMinMax; physicsKey = "brakes_power"; break;
-        case Enums::Sliders::Transmission: range = &transmissionPowerMinMax; physicsKey = "transmission_power"; break;
-        default:
-            engine::Log::errorf("carPowerAttributes: {} is not a power upgrade; nothing stored", enumName(technical));
-            return 0.0f;
+    const MinMax* range = powerRange(technical, &physicsKey);
+    if (!range) {
+        engine::Log::errorf("carPowerAttributes: {} is not a power upgrade; nothing stored", enumName(technical));
+        return 0.0f;
     }
     const float value = range->lerp(imageFillAmount);
     writeFloat(physicsKey, value);
     setCarSettingsSliderValue(imageFillAmount, technical);
     return value;
+}
+
+float CarDataHolder::upgradeLevel(Enums::Sliders upgrade) const {
+    const char* physicsKey = nullptr;
+    const MinMax* range = powerRange(upgrade, &physicsKey);
+    if (!range) return 0.0f;
+    const float bar = sliderPosition(upgrade);  // inside [0, 1]
+    const float span = range->max - range->min;
+    if (!Prefs::hasKey(key(physicsKey)) || !(span > 0.0f)) return bar;
+    // The physics value inside its range, as the drive takes it, back on the bar.
+    const float physics = readFloat(physicsKey, range->min);
+    const float owned = std::clamp((physics - range->min) / span, 0.0f, 1.0f);
+    // A bar and its physics value are written together, so they differ only by
+    // the rounding of the mapping, or when one of them was damaged or edited.
+    constexpr float kRounding = 1e-3f;
+    return owned > bar + kRounding ? owned : bar;
 }
 
 // --- values the customizers apply ---

@@ -96,6 +96,11 @@ public:
     float carTechnicalAttributes(float sliderValue, Enums::Sliders technical);
     // technical: EnginePower, Turbo, Brakes, Transmission; the fill is mapped onto the range.
     float carPowerAttributes(float imageFillAmount, Enums::Sliders technical);
+    // How much of a paid upgrade (EnginePower, Turbo, Brakes, Transmission) the car owns, [0, 1]
+    // (a tenth a purchase): the bar's stored position, or what the stored physics value gives
+    // where that is more, so that a bar an edit or a damaged file left below what the car drives
+    // with never sells those tenths again. 0 for any other slider.
+    float upgradeLevel(Enums::Sliders upgrade) const;
 
     // --- values the customizers apply ---
     float getWheelRootSize() const;
@@ -156,6 +161,8 @@ private:
     std::int32_t readInt(std::string_view suffix, std::int32_t defaultValue) const;
     void writeFloat(std::string_view suffix, float value);
     void keepHigher(std::string_view suffix, std::int32_t value);
+    // The physics range and key of a paid upgrade; nullptr for any other slider.
+    const MinMax* powerRange(Enums::Sliders upgrade, const char** physicsKey) const;
     const engine::Color* factoryColor(Enums::Colors colorType) const;
     const engine::Vec2* factoryPointer(Enums::Colors colorType) const;
     const float* factorySlider(Enums::Colors colorType) const;

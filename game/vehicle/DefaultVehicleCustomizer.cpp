@@ -27,8 +27,8 @@ void DefaultVehicleCustomizer::setupVehicleWheels() {
     engine::Log::info("Set disks");
     const std::string diskPath = "Wheels/Prefabs/Disk_" + std::to_string(kDisk);
     const std::string tyrePath = "Wheels/Prefabs/Tyre_" + std::to_string(kTyre);
-    const bool fitDisks = partTemplateExists(diskPath, "disk");
-    const bool fitTyres = partTemplateExists(tyrePath, "tyre");
+    const bool fitDisks = partTemplateExists(diskPath, "disk", kDiskPathPrefix);
+    const bool fitTyres = partTemplateExists(tyrePath, "tyre", kTyrePathPrefix);
     for (int i = 0; i < kWheelCount; ++i) {
         const auto k = static_cast<size_t>(i);
         engine::SceneObject* parent = wheelParents[k].get();

@@ -71,8 +71,8 @@ void VehicleCustomizer::publishWheelColliders() const {
     gm.wheelColliders.assign(wheelColliders.begin(), wheelColliders.end());
 }
 
-bool VehicleCustomizer::partTemplateExists(const std::string& path, const char* what) const {
-    if (engine::Templates::has(path)) return true;
+bool VehicleCustomizer::partTemplateExists(const std::string& path, const char* what, std::string_view prefix) const {
+    if (startsWith(path, prefix) && engine::Templates::has(path)) return true;
     engine::Log::warningf("VehicleCustomizer: no {} template at \"{}\" for \"{}\"; the wheels keep their {}s", what,
                           path, thisCarName, what);
     return false;
@@ -176,8 +176,8 @@ void VehicleCustomizer::setupVehicleWheels() {
     const float rootScale = data->getWheelRootSize();
     if (diskPath.empty()) return;
 
-    const bool fitDisks = partTemplateExists(diskPath, "disk");
-    const bool fitTyres = partTemplateExists(tyrePath, "tyre");
+    const bool fitDisks = partTemplateExists(diskPath, "disk", kDiskPathPrefix);
+    const bool fitTyres = partTemplateExists(tyrePath, "tyre", kTyrePathPrefix);
     const float radius = std::min(data->getWheelRadius(), largestWheelRadius(*data));
     const float storedParentScale = data->getWheelParentSize();
     const float balance = data->getSuspensionBalance();

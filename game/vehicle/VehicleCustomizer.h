@@ -23,12 +23,13 @@
 // difference (groundLift).
 //
 // Bad input keeps the template's own parts and writes nothing to the store:
-// a name with no record, a disk or tyre path with no template, a missing
+// a name with no record, a disk or tyre path that names no disk or tyre template, a missing
 // wheel part. Each is one line in the log.
 #pragma once
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "game/vehicle/CarDataHolder.h"
 #include "platform/math/Types.h"
@@ -44,6 +45,9 @@ namespace game {
 class VehicleCustomizer : public engine::Component {
 public:
     static constexpr int kWheelCount = 4;
+    // Where the disk and tyre templates are: "Wheels/Prefabs/Disk_<n>", "Wheels/Prefabs/Tyre_<n>".
+    static constexpr const char* kDiskPathPrefix = "Wheels/Prefabs/Disk_";
+    static constexpr const char* kTyrePathPrefix = "Wheels/Prefabs/Tyre_";
 
     // --- scene ---
     engine::Ref<engine::MeshRenderer> bodyColorRenderer;
@@ -121,8 +125,10 @@ protected:
     static CarDataHolder* record();
     // Hands the physics wheels to the game manager when a game is being started.
     void publishWheelColliders() const;
-    // Whether a part template exists; logs one line naming the car when it does not.
-    bool partTemplateExists(const std::string& path, const char* what) const;
+    // Whether the path is a part template of the kind (its path starts with the prefix) that exists;
+    // logs one line naming the car when it is not. The path comes from the store, so no other
+    // template (a whole vehicle, whose customizer would fit the same path again) is ever fitted.
+    bool partTemplateExists(const std::string& path, const char* what, std::string_view prefix) const;
     // A model without physics wheels: its wheel corners and body at the height where tyres of the radius (m) touch
     // the ground it stands on.
     void standOnTyres(float radius);

@@ -16,6 +16,7 @@
 
 #include "platform/math/Types.h"
 #include "platform/physics/HeightField.h"
+#include "platform/physics/Surface.h"
 #include "platform/render/Mesh.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneObject.h"
@@ -41,6 +42,7 @@ public:
     float friction = 0.6f;     // [0, 1+] contact friction with other bodies
     float bounciness = 0.0f;   // [0, 1] restitution
     float tyreGrip = 1.0f;     // scales the grip of tyres rolling on this surface (1 = road)
+    Surface surface = Surface::Asphalt;  // what the ground is made of (read by the wheels standing on it)
 
     // The body this collider is part of or moves with; nullptr when static.
     Rigidbody* attachedRigidbody() const;

@@ -20,9 +20,14 @@ public:
     std::vector<PrefEntry> entries() const override;
     bool flush() override { return true; }
     size_t pendingWrites() const override { return 0; }
+    StoreStatus status() const override { return m_status; }
+
+    // What status() answers: for tests of what the game shows when saving fails.
+    void setStatus(StoreStatus status) { m_status = std::move(status); }
 
 private:
     std::map<std::string, PrefValue, std::less<>> m_values;
+    StoreStatus m_status;
 };
 
 // The typed lookup both stores share: the value when the key holds that type, else the default.

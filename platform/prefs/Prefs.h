@@ -4,9 +4,13 @@
 // Stored numbers come from a file the player can edit or a disk can damage, so
 // what the game reads is checked here: a float that is not finite (NaN, an
 // infinity) is read as the caller's default, and a checked read with a range
-// also reads a number outside it as the default or clamped to it. Each such
-// value is logged once, with its key; the store keeps what it holds. The game
-// never writes a float that is not finite: such a write is refused and logged.
+// also reads a number outside it as the default or clamped to it. A value of
+// another type than the read's is converted where that is plainly right (a
+// whole number read as a float) and is otherwise the default (a text or a
+// float where a whole number is kept, a text where a float is, a number where
+// a text is). Each such value is logged once, with its key; the store keeps
+// what it holds. The game never writes a float that is not finite: such a
+// write is refused and logged.
 #pragma once
 
 #include <cstdint>

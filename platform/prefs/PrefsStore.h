@@ -5,7 +5,9 @@
 //
 // Writes are made durable at the end of the frame in which they were made
 // (flush), all of a frame's writes in one transaction, so that a crash loses
-// at most the frame in flight and never leaves a half-written value.
+// at most the frame in flight and never leaves a half-written value. A store
+// whose storage refuses writes (a full disk, a read-only folder) keeps them in
+// memory and tells why in status(), in words a player understands.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +27,26 @@ PrefType prefTypeOf(const PrefValue& value);
 struct PrefEntry {
     std::string key;
     PrefValue value;
+};
+
+// Why writes cannot be made durable at present.
+enum class SaveProblem {
+    None,
+    Busy,          // another program holds the file's lock (a database browser)
+    DiskFull,      // no space left, or the disk quota used up
+    ReadOnly,      // the disk or the folder is read-only
+    NoPermission,  // the folder or the file may not be written by this user
+    Removed,       // the file or its folder was moved or removed
+    OtherCopy,     // another copy of the game holds the data folder
+    DiskError,     // the disk reported an error reading or writing
+    Other,         // anything else (the log line has SQLite's words)
+};
+
+struct StoreStatus {
+    SaveProblem problem = SaveProblem::None;
+    std::string reason;      // the problem in a player's words ("the disk is full"); empty when none
+    std::string location;    // the file the store saves to
+    std::string movedAside;  // where a damaged store was moved when it opened; empty when it was sound
 };
 
 class PrefsStore {
@@ -47,6 +69,8 @@ public:
     virtual bool flush() = 0;
     // Writes not yet made durable.
     virtual size_t pendingWrites() const = 0;
+    // Whether the last flush went through, and what happened when the store opened.
+    virtual StoreStatus status() const { return {}; }
 };
 
 }  // namespace engine

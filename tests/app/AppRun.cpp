@@ -91,10 +91,13 @@ RunResult AppTest::run(const std::vector<std::string>& args) {
     return finish(child, kRunTimeout);
 }
 
-AppTest::Child AppTest::start(const std::vector<std::string>& args) {
+std::vector<std::string> AppTest::environment() const { return childEnvironment(home()); }
+
+AppTest::Child AppTest::start(const std::vector<std::string>& args, const fs::path& stdoutTo) {
     const int n = ++m_runs;
     Child child;
-    child.outFile = m_root / ("run" + std::to_string(n) + ".stdout");
+    child.outFile = stdoutTo.empty() ? m_root / ("run" + std::to_string(n) + ".stdout") : stdoutTo;
+    child.ownOut = stdoutTo.empty();
     child.errFile = m_root / ("run" + std::to_string(n) + ".stderr");
 
     std::vector<std::string> argv{DW_EXE};
@@ -106,7 +109,8 @@ AppTest::Child AppTest::start(const std::vector<std::string>& args) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, child.outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 1, child.outFile.c_str(),
+                                     child.ownOut ? O_WRONLY | O_CREAT | O_TRUNC : O_WRONLY, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, child.errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addchdir_np(&actions, cwd().c_str());
 
@@ -141,9 +145,11 @@ RunResult AppTest::finish(const Child& child, std::chrono::seconds timeout) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    result.out = readFile(child.outFile);
+    if (child.ownOut) {
+        result.out = readFile(child.outFile);
+        fs::remove(child.outFile);
+    }
     result.err = readFile(child.errFile);
-    fs::remove(child.outFile);
     fs::remove(child.errFile);
     EXPECT_NE(result.status, kSanitizerExit) << "a sanitizer stopped the run\n" << result.describe();
     return result;

@@ -45,9 +45,14 @@ protected:
     struct Child {
         int pid = -1;
         fs::path outFile, errFile;
+        bool ownOut = true;  // false: standard output went to a file of the caller's, left as it is
     };
-    Child start(const std::vector<std::string>& args);
+    // stdoutTo: a file of the caller's for standard output (such as /dev/full); empty, one of the test's.
+    Child start(const std::vector<std::string>& args, const fs::path& stdoutTo = {});
     RunResult finish(const Child& child, std::chrono::seconds timeout);
+
+    // The environment the executable runs in (see AppRun.cpp), for tests that start it by other means.
+    std::vector<std::string> environment() const;
 
     // A path inside the test's folder; nothing is created.
     fs::path path(const std::string& name) const { return m_root / name; }

@@ -1,11 +1,15 @@
 // The command line as a player types it: refusals of bad arguments, --help,
 // --version, and where the trace and the summary go.
+#include <cerrno>
+#include <cstring>
 #include <regex>
 
 #include "AppRun.h"
 
 namespace apptest {
 namespace {
+
+using namespace std::chrono_literals;
 
 // "@DATA" in an argument list stands for the test's (not yet existing) data folder.
 struct BadArgs {
@@ -27,6 +31,10 @@ const BadArgs kBadArgs[] = {
     {"SecondsTrailingJunk", {"--headless", "--seconds", "3s", "--data-dir", "@DATA"}, "\"3s\""},
     {"DtZero", {"--headless", "--dt", "0", "--data-dir", "@DATA"}, "--dt"},
     {"DtAboveOneSecond", {"--headless", "--dt", "2", "--data-dir", "@DATA"}, "--dt"},
+    {"DtVanishinglySmall", {"--headless", "--dt", "1e-20", "--data-dir", "@DATA"},
+     "\"1e-20\" is not a frame time from 0.001"},
+    {"DtJustBelowTheShortest", {"--headless", "--dt", "0.0009", "--data-dir", "@DATA"}, "\"0.0009\""},
+    {"SecondsBeyondAnyRun", {"--headless", "--seconds", "1e300", "--data-dir", "@DATA"}, "\"1e300\""},
     {"SeedNegative", {"--headless", "--seed", "-1", "--data-dir", "@DATA"}, "\"-1\""},
     {"SeedFraction", {"--headless", "--seed", "1.5", "--data-dir", "@DATA"}, "--seed"},
     {"WindowTooSmall", {"--headless", "--window", "10x10", "--data-dir", "@DATA"}, "\"10x10\""},
@@ -89,6 +97,9 @@ TEST_F(AppCommandLine, HelpAndVersionPrintToStdoutAndExitZero) {
     EXPECT_NE(help.out.find("usage:"), std::string::npos) << help.out;
     EXPECT_NE(help.out.find("--headless"), std::string::npos) << help.out;
     EXPECT_NE(help.out.find("--verbose"), std::string::npos) << help.out;
+    // The bounds of a headless run.
+    for (const char* bound : {"at most 3600 s unless --seconds says more", "at most 1000000", "0.001 to 1"})
+        EXPECT_NE(help.out.find(bound), std::string::npos) << bound << "\n" << help.out;
 
     const RunResult version = run({"--version"});
     EXPECT_EQ(version.status, 0) << version.describe();
@@ -132,6 +143,49 @@ TEST_F(AppCommandLine, AWindowTraceThatCannotBeWrittenStopsBeforeTheWindowOpens)
     EXPECT_NE(r.firstErrLine().find("cannot write the trace file " + trace.string()), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(path("data") / "prefs.db")) << "nothing was played";
 }
+
+// A trace or a summary that cannot be written is an error: one line naming
+// what and why, and an exit status other than 0; the run still ends as usual
+// (scenes torn down, the store saved).
+struct LostOutput {
+    const char* name;
+    std::vector<std::string> args;  // "@DATA" for the data folder
+    bool stdoutFull;                // standard output goes to /dev/full
+    std::string said;               // the last line of standard error
+};
+
+std::ostream& operator<<(std::ostream& os, const LostOutput& c) { return os << c.name; }
+
+const LostOutput kLostOutputs[] = {
+    {"TraceFile", {"--trace", "/dev/full"}, false, "drivewright: cannot write the trace file /dev/full: "},
+    {"TraceToStandardOutput", {"--trace", "-"}, true, "drivewright: cannot write the trace to standard output: "},
+    {"Summary", {}, true, "drivewright: cannot write the summary to standard output: "},
+};
+
+class AppLostOutput : public AppTest, public ::testing::WithParamInterface<LostOutput> {};
+
+TEST_P(AppLostOutput, IsSaidWithItsCauseAndTheExitStatusIsNotZero) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this machine";
+    std::vector<std::string> args{"--headless", "--seconds", "0.5", "--data-dir", path("data").string()};
+    args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+    const RunResult r = finish(start(args, GetParam().stdoutFull ? fs::path("/dev/full") : fs::path()), 60s);
+    EXPECT_EQ(r.status, 1) << r.describe();
+    const std::vector<std::string> lines = splitLines(r.err);
+    ASSERT_FALSE(lines.empty()) << r.describe();
+    EXPECT_EQ(lines.back(), GetParam().said + std::strerror(ENOSPC)) << r.describe();
+    int said = 0;
+    for (const std::string& line : lines) said += line.starts_with("drivewright: cannot write") ? 1 : 0;
+    EXPECT_EQ(said, 1) << "said once\n" << r.describe();
+    EXPECT_TRUE(fs::exists(path("data") / "prefs.db")) << "the run was played and saved";
+    if (!GetParam().stdoutFull) {
+        // Each frame's lines reach the file at its end, so the first frame finds the disk full and is the last.
+        EXPECT_TRUE(r.out.starts_with("drivewright headless: 1 frames")) << "the summary says what was played\n"
+                                                                          << r.describe();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, AppLostOutput, ::testing::ValuesIn(kLostOutputs),
+                         [](const auto& c) { return std::string(c.param.name); });
 
 }  // namespace
 }  // namespace apptest

@@ -34,6 +34,8 @@ const BadScript kBadScripts[] = {
     {"DumpOfWhat", "at 1.0 dump scene\n", 1, "\"scene\""},
     {"EmptyName", "at 1.0 goto \"\"\n", 1, "empty"},
     {"ErrorAfterQuit", "at 0.5 quit\nat 1.0 tilt sideways\n", 2, "\"sideways\""},
+    {"FarFuture", "at 0.5 probe\nat 1e300 probe\n", 2, "past the end of the run (3600 seconds of game time"},
+    {"JustPastAnHour", "at 3600.5 probe\nat 0.5 probe\nat 5000 quit\n", 1, "\"at 3600.5\""},
 };
 
 class AppBadScript : public AppTest, public ::testing::WithParamInterface<BadScript> {};
@@ -127,6 +129,42 @@ TEST_F(AppScript, QuitEndsTheRunAtItsTime) {
     EXPECT_EQ(end["frames"], 35);
     EXPECT_EQ(eventsOf(trace, "probe").size(), 1u) << "a command after quit ran";
     for (const nlohmann::json& e : trace) EXPECT_LE(e["t"].get<double>(), 0.7 + 1e-9) << e.dump();
+}
+
+// Every run has an end: a script without --seconds plays until its quit or a
+// second after its last command, and never past an hour of game time, whether
+// it quits or not; --seconds plays longer. Frames of a second keep it short.
+TEST_F(AppScript, AScriptRunsAtMostAnHourUnlessSecondsSaysMore) {
+    struct Case {
+        const char* name;
+        std::string script;
+        std::vector<std::string> extra;
+        double simulated;  // (s)
+        size_t probes;
+    };
+    const Case cases[] = {
+        {"without quit", "at 0.5 probe\nat 3599 probe\n", {}, 3600.0, 2},
+        {"quitting at the hour", "at 0.5 probe\nat 3600 quit\n", {}, 3600.0, 1},
+        {"ending early", "at 0.5 probe\nat 4 probe\n", {}, 5.0, 2},
+        {"with --seconds past the hour", "at 0.5 probe\nat 3700 probe\n", {"--seconds", "3800"}, 3800.0, 2},
+    };
+    // A later start: the intro opens the garage, which costs less a frame than the first drive.
+    ASSERT_EQ(run({"prefs", "set", "_firstRace_", "int", "0", "--data-dir", path("data").string()}).status, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path script = writeFile("play.txt", c.script);
+        const fs::path traceFile = path("trace.jsonl");
+        std::vector<std::string> args{"--headless", "--dt", "1", "--script", script.string(),
+                                      "--data-dir", path("data").string(), "--trace", traceFile.string()};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const RunResult r = run(args);
+        ASSERT_EQ(r.status, 0) << r.describe();
+        const std::vector<nlohmann::json> trace = readTrace(traceFile);
+        ASSERT_FALSE(trace.empty());
+        EXPECT_EQ(trace.back()["type"], "end");
+        EXPECT_DOUBLE_EQ(trace.back()["simulated"].get<double>(), c.simulated);
+        EXPECT_EQ(eventsOf(trace, "probe").size(), c.probes);
+    }
 }
 
 TEST_F(AppScript, DumpFindAndProbeReportWhatIsThere) {

@@ -1,5 +1,6 @@
 // The data folder as the executable leaves it: the first run's set-up, the
-// prefs tool, a damaged store moved aside, and a folder that cannot be made.
+// prefs tool, a damaged store moved aside (and said on screen), and a folder
+// that cannot be made.
 #include <ctime>
 #include <regex>
 
@@ -206,8 +207,19 @@ TEST_P(AppDamagedStore, MovedAsideIntactGameStartsFresh) {
         }
     EXPECT_EQ(mentions, 1) << r.err;
 
+    // The player is told on screen, once, with where the damaged file was put.
+    const std::vector<nlohmann::json> trace = readTrace(path("trace.jsonl"));
+    std::vector<std::string> titles, wheres;
+    for (const nlohmann::json& e : eventsOf(trace, "text")) {
+        if (e["path"] == "SaveNotice/Panel/Title") titles.push_back(e["text"]);
+        if (e["path"] == "SaveNotice/Panel/Where") wheres.push_back(e["text"]);
+    }
+    EXPECT_EQ(titles, std::vector<std::string>{"SAVED PROGRESS WAS DAMAGED"});
+    ASSERT_EQ(wheres.size(), 1u);
+    EXPECT_EQ(wheres[0], aside[0] + " in " + data.string()) << wheres[0];
+
     // And the game starts as on a first run, without the old values.
-    EXPECT_EQ(countEvents(readTrace(path("trace.jsonl")), "analytics", "name", "Install"), 1);
+    EXPECT_EQ(countEvents(trace, "analytics", "name", "Install"), 1);
     const nlohmann::json prefs = dumpPrefs(data);
     EXPECT_EQ(prefs["player_first_run"]["value"], 1) << prefs.dump(1);
     EXPECT_FALSE(prefs.contains("money")) << prefs.dump(1);

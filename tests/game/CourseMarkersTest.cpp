@@ -202,7 +202,7 @@ TEST_F(CourseMarkersTest, FadingCheckpointLosesAFiftiethOfAlphaPerFrame) {
     g.frames(1);
     const engine::Color c = cp.thisMeshRenderer->drawnMaterial()->color;
     EXPECT_FLOAT_EQ(c.a, 0.95f);
-    EXPECT_EQ(engine::Color(c.r, c.g, c.b, 1.0f), (engine::Color{0.2f, 0.8f, 0.2f, 1.0f}));
+    EXPECT_EQ((engine::Color{c.r, c.g, c.b, 1.0f}), (engine::Color{0.2f, 0.8f, 0.2f, 1.0f}));
 }
 
 // --- the random chain ---

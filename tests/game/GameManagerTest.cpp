@@ -415,6 +415,86 @@ TEST_F(GameManagerTest, BreakingAndFailingAJob) {
     EXPECT_EQ(PlayerModel::instance().money(), 20000 - 200);
 }
 
+// A job's payment and its record go into the store in the same call, so in
+// the same frame's commit; however it ends, the record goes with the end, and
+// only a delivery pays.
+TEST_F(GameManagerTest, AJobIsStoredAsRunningWithItsPaymentUntilItEnds) {
+    enum class End { Delivered, GivenUp, Failed };
+    struct Ending {
+        const char* name;
+        End end;
+        std::int32_t money;  // after a job of 100 with a reward of 300
+    };
+    const Ending endings[] = {
+        {"delivered", End::Delivered, 20000 - 100 + 300},
+        {"given up", End::GivenUp, 20000 - 100},
+        {"failed", End::Failed, 20000 - 100},
+    };
+    for (const Ending& e : endings) {
+        SCOPED_TRACE(e.name);
+        g.restartProcess();
+        g.prefs = engine::MemoryPrefsStore{};
+        buildJobScene();
+        GameManager& m = GameManager::instance();
+        ASSERT_TRUE(m.startJob(job(100, 300)));
+        EXPECT_EQ(g.prefs.getInt("money", -1), 20000 - 100);
+        EXPECT_EQ(g.prefs.getInt("running_job", -1), 1);
+        EXPECT_EQ(g.prefs.getInt("running_job_cost", -1), 100);
+        EXPECT_EQ(g.prefs.getString("running_job_title", ""), "Logs to the mill");
+
+        switch (e.end) {
+            case End::Delivered: m.enterJobPositionEvent(depotB); break;
+            case End::GivenUp: m.breakJob(); break;
+            case End::Failed: m.contractFailedEvent("too slow"); break;
+        }
+        EXPECT_EQ(g.prefs.getInt("running_job", -1), 0);
+        EXPECT_EQ(g.prefs.getInt("money", -1), e.money);
+        EXPECT_FALSE(PlayerModel::refundInterruptedJob()) << "nothing to pay back after a job's end";
+    }
+
+    // A job refused for want of money leaves no record.
+    g.restartProcess();
+    g.prefs = engine::MemoryPrefsStore{};
+    buildJobScene();
+    PlayerModel::instance().setMoney(50);
+    EXPECT_FALSE(GameManager::instance().startJob(job(100, 300)));
+    EXPECT_FALSE(g.prefs.hasKey("running_job"));
+}
+
+// The next start pays back a job the store still holds as running, once, and
+// keeps it for the garage's notice; a damaged cost pays back what its range allows.
+TEST_F(GameManagerTest, AJobTheLastSessionEndedUnderIsPaidBackAtTheNextStart) {
+    struct Case {
+        std::int32_t money, storedCost, after;
+    };
+    for (const Case c : {Case{900, 300, 1200}, Case{900, -50, 900}, Case{900, 2147483647, 2147483647}}) {
+        SCOPED_TRACE(c.storedCost);
+        g.restartProcess();
+        g.prefs = engine::MemoryPrefsStore{};
+        g.prefs.setInt("money", c.money);
+        g.prefs.setInt("running_job", 1);
+        g.prefs.setInt("running_job_cost", c.storedCost);
+        g.prefs.setString("running_job_title", "Logs to the mill");
+        engine::TraceRecorder rec;
+
+        const std::optional<PlayerModel::RunningJob> paid = PlayerModel::refundInterruptedJob();
+        ASSERT_TRUE(paid);
+        EXPECT_EQ(paid->title, "Logs to the mill");
+        EXPECT_EQ(g.prefs.getInt("money", -1), c.after);
+        EXPECT_EQ(g.prefs.getInt("running_job", -1), 0);
+        EXPECT_EQ(rec.count("log", "text",
+                            "the job \"Logs to the mill\" was still running when the game last ended: its " +
+                                std::to_string(paid->cost) + "$ are paid back"),
+                  1);
+        const std::optional<PlayerModel::RunningJob> told = PlayerModel::instance().takeRefundedJob();
+        ASSERT_TRUE(told);
+        EXPECT_EQ(told->cost, paid->cost);
+        EXPECT_FALSE(PlayerModel::instance().takeRefundedJob()) << "told once";
+        EXPECT_FALSE(PlayerModel::refundInterruptedJob()) << "paid back once";
+        EXPECT_EQ(g.prefs.getInt("money", -1), c.after);
+    }
+}
+
 TEST_F(GameManagerTest, JobPositionsAreReferencedWeakly) {
     buildJobScene();
     gm.enterJobPositionEvent(depotA);

@@ -45,6 +45,13 @@ TEST_F(Quality, AFreshStoreReadsHighAndAStrangeTextReadsAsTheDefault) {
     EXPECT_EQ(QualityManager::currentMode(), Mode::HIGH);
     engine::Prefs::setString(QualityManager::kPrefsKey, "LOW");
     EXPECT_EQ(QualityManager::currentMode(), Mode::LOW);
+    // NONE names no mode to draw in: it reads as the default too, and the frame rate still moves
+    // the mode (found by fuzzing: a stored NONE held the automatic choice for good).
+    engine::Prefs::setString(QualityManager::kPrefsKey, "NONE");
+    EXPECT_EQ(QualityManager::currentMode(), Mode::HIGH);
+    QualityManager::setQualitySettings();
+    EXPECT_TRUE(QualityManager::followFrameRate(10.0f));
+    EXPECT_EQ(QualityManager::currentMode(), Mode::NORMAL);
 }
 
 TEST_F(Quality, EachModeSetsTheRenderersSwitchesAndIsStored) {

@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
+#include <optional>
+#include <ostream>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "game/core/GameManager.h"
@@ -270,6 +274,94 @@ TEST_F(TuningScreen, TenEnginePowerPurchasesFillTheBarAndStoreTheTopOfTheRange) 
     EXPECT_EQ(screen->turboBarImage->fillAmount, 0.0f);
     EXPECT_TRUE(screen->turboButton->interactable);
 }
+
+// What an edit or a damaged file can leave in an upgrade's bar and its physics
+// value: the bar shows what the car owns, a purchase adds a tenth to that, and
+// a tenth the car owns is never charged again.
+struct StoredUpgrade {
+    const char* name;
+    Enums::Sliders upgrade;
+    std::optional<engine::PrefValue> bar;  // "Mustang_enginePower" and its like
+    std::optional<float> physics;          // "Mustangengine_power" and its like
+    float shown;                           // the bar's fill when the screen opens
+    float afterPurchase;                   // after one purchase confirmed; shown again when nothing was charged
+};
+
+std::ostream& operator<<(std::ostream& os, const StoredUpgrade& c) { return os << c.name; }
+
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+const StoredUpgrade kStoredUpgrades[] = {
+    {"NegativeBarOfAFullUpgrade", Enums::Sliders::EnginePower, -3.0f, 20.0f, 1.0f, 1.0f},
+    {"NegativeWholeNumberBarOfAFullUpgrade", Enums::Sliders::EnginePower, std::int32_t{-3}, 20.0f, 1.0f, 1.0f},
+    {"NegativeBarAlone", Enums::Sliders::EnginePower, std::int32_t{-3}, std::nullopt, 0.0f, 0.1f},
+    {"NaNBarOfHalfAnUpgrade", Enums::Sliders::EnginePower, kNaN, 10.0f, 0.5f, 0.6f},
+    {"TextBarOfAFullUpgrade", Enums::Sliders::EnginePower, std::string("lots"), 20.0f, 1.0f, 1.0f},
+    {"HugeBarAlone", Enums::Sliders::EnginePower, 1e30f, std::nullopt, 1.0f, 1.0f},
+    {"BarAbovePhysics", Enums::Sliders::EnginePower, 0.3f, 0.0f, 0.3f, 0.4f},
+    {"BothBelowTheirRanges", Enums::Sliders::EnginePower, -2.8f, -56.0f, 0.0f, 0.1f},
+    {"NegativeTurboBarOfAFullUpgrade", Enums::Sliders::Turbo, -3.0f, 1.0f, 1.0f, 1.0f},
+    {"NegativeBrakesBarOfAFullUpgrade", Enums::Sliders::Brakes, -0.5f, 20.0f, 1.0f, 1.0f},
+    {"NegativeGearboxBarOfAFullUpgrade", Enums::Sliders::Transmission, -0.5f, 1e30f, 1.0f, 1.0f},
+};
+
+class StoredUpgradeLevel : public TuningScreen, public ::testing::WithParamInterface<StoredUpgrade> {};
+
+TEST_P(StoredUpgradeLevel, ShowsWhatTheCarOwnsAndNeverSellsItAgain) {
+    const StoredUpgrade& c = GetParam();
+    struct Parts {
+        const char* bar;
+        const char* physics;
+        engine::Ref<engine::UiButton> RealTimeVehicleModification::*button;
+        engine::Ref<engine::UiImage> RealTimeVehicleModification::*image;
+        std::int32_t price;  // in money or diamonds
+    };
+    const Parts parts = [&]() -> Parts {
+        switch (c.upgrade) {
+            case Enums::Sliders::Turbo:
+                return {"Mustang_turboPower", "Mustangturbo_power", &RealTimeVehicleModification::turboButton,
+                        &RealTimeVehicleModification::turboBarImage, RealTimeVehicleModification::kTurboPrice};
+            case Enums::Sliders::Brakes:
+                return {"Mustang_brakesPower", "Mustangbrakes_power", &RealTimeVehicleModification::brakesButton,
+                        &RealTimeVehicleModification::brakesBarImage, RealTimeVehicleModification::kBrakesPrice};
+            case Enums::Sliders::Transmission:
+                return {"Mustang_transmissionPower", "Mustangtransmission_power",
+                        &RealTimeVehicleModification::transmissionButton,
+                        &RealTimeVehicleModification::transmissionBarImage,
+                        RealTimeVehicleModification::kTransmissionPrice};
+            default:
+                return {"Mustang_enginePower", "Mustangengine_power", &RealTimeVehicleModification::enginePowerButton,
+                        &RealTimeVehicleModification::enginePowerBarImage,
+                        RealTimeVehicleModification::kEnginePowerPrice};
+        }
+    }();
+    if (c.bar) {
+        if (const float* f = std::get_if<float>(&*c.bar)) g.prefs.setFloat(parts.bar, *f);
+        if (const std::int32_t* i = std::get_if<std::int32_t>(&*c.bar)) g.prefs.setInt(parts.bar, *i);
+        if (const std::string* t = std::get_if<std::string>(&*c.bar)) g.prefs.setString(parts.bar, *t);
+    }
+    if (c.physics) g.prefs.setFloat(parts.physics, *c.physics);
+    game::PlayerModel::instance().setMoney(20000);
+    game::PlayerModel::instance().setDiamond(50);
+    openMustang();
+    engine::UiImage& bar = *(screen->*parts.image);
+    engine::UiButton& button = *(screen->*parts.button);
+    EXPECT_FLOAT_EQ(bar.fillAmount, c.shown);
+    EXPECT_EQ(button.interactable, c.shown < 1.0f);
+    EXPECT_FLOAT_EQ(mustang().upgradeLevel(c.upgrade), c.shown);
+
+    buyAndConfirm(screen->*parts.button);  // raised whether the button takes clicks or not
+    const bool charged = c.afterPurchase > c.shown;
+    EXPECT_EQ(game::PlayerModel::instance().money() + game::PlayerModel::instance().diamond(),
+              20000 + 50 - (charged ? parts.price : 0));
+    EXPECT_FLOAT_EQ(bar.fillAmount, c.afterPurchase);
+    EXPECT_FLOAT_EQ(mustang().upgradeLevel(c.upgrade), c.afterPurchase);
+    if (charged) {
+        EXPECT_FLOAT_EQ(engine::Prefs::getFloat(parts.bar, -1.0f), c.afterPurchase);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, StoredUpgradeLevel, ::testing::ValuesIn(kStoredUpgrades),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(TuningScreen, DiamondUpgradesAreChargedInDiamonds) {
     game::PlayerModel::instance().setMoney(0);

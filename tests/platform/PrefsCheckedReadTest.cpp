@@ -1,7 +1,7 @@
-// The game's reads of stored numbers (Prefs): a float that is not finite, or a
-// number outside the range its use allows, is read as the default or clamped,
-// logged once with its key, and left in the store; the game never writes a
-// float that is not finite.
+// The game's reads of stored numbers (Prefs): a float that is not finite, a
+// number outside the range its use allows, or a value of another type is read
+// as the default, clamped or converted, logged once with its key, and left in
+// the store; the game never writes a float that is not finite.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -64,7 +64,13 @@ const FloatCase kFloatCases[] = {
     {"NegativeIsClamped", -5.0f, kUnitClamped, 0.5f, 0.0f, true},
     {"HugeIsTheDefault", 1e30f, kUnitOrDefault, 0.5f, 0.5f, true},
     {"NegativeIsTheDefault", -5.0f, kUnitOrDefault, 0.5f, 0.5f, true},
-    {"AnotherTypeIsTheDefaultAsEver", std::string("lots"), kUnitClamped, 0.5f, 0.5f, false},
+    {"StoredAsTheDefaultIsAsStored", 0.5f, kUnitClamped, 0.5f, 0.5f, false},
+    {"ATextIsTheDefault", std::string("lots"), kUnitClamped, 0.5f, 0.5f, true},
+    {"AWholeNumberIsTakenAsAFloat", std::int32_t{1}, kUnitClamped, 0.5f, 1.0f, true},
+    {"AWholeNumberOutsideIsClamped", std::int32_t{-3}, kUnitClamped, 0.5f, 0.0f, true},
+    {"AWholeNumberOutsideIsTheDefault", std::int32_t{-3}, kUnitOrDefault, 0.5f, 0.5f, true},
+    {"PlainReadTakesAWholeNumber", std::int32_t{7}, std::nullopt, 0.5f, 7.0f, true},
+    {"PlainReadTakesATextAsTheDefault", std::string("0.25"), std::nullopt, 0.5f, 0.5f, true},
     {"PlainReadTakesNaNAsTheDefault", kNaN, std::nullopt, 0.5f, 0.5f, true},
     {"PlainReadTakesInfinityAsTheDefault", -kInf, std::nullopt, 0.5f, 0.5f, true},
     {"PlainReadKeepsAnyFiniteNumber", 1e30f, std::nullopt, 0.5f, 1e30f, false},
@@ -77,6 +83,7 @@ TEST_P(FloatReads, AreFiniteAndInsideTheirRangeAndTheStoreKeepsItsValue) {
     const std::string key = "k";
     if (c.stored) {
         if (const float* f = std::get_if<float>(&*c.stored)) game.prefs.setFloat(key, *f);
+        if (const std::int32_t* i = std::get_if<std::int32_t>(&*c.stored)) game.prefs.setInt(key, *i);
         if (const std::string* s = std::get_if<std::string>(&*c.stored)) game.prefs.setString(key, *s);
     }
     engine::TraceRecorder rec;
@@ -118,6 +125,50 @@ TEST_F(PrefsCheckedRead, WholeNumbersOutsideTheirRangeAreClampedOrTheDefault) {
         EXPECT_EQ(Prefs::getInt("n", 3, c.range), c.expected);
         EXPECT_EQ(warningsAbout(rec, "n"), c.logged ? 1 : 0);
         EXPECT_EQ(game.prefs.getInt("n", 0), c.stored) << "the store keeps what it holds";
+    }
+}
+
+// A value of another type than the read's: a whole number read as a float is
+// converted (above); everything else is the default, with one log line.
+TEST_F(PrefsCheckedRead, WholeNumberAndTextReadsOfAnotherTypeAreTheDefault) {
+    struct Case {
+        const char* what;
+        std::optional<engine::PrefValue> stored;
+        bool asText;           // read with getString("n", "3"), else getInt("n", 3)
+        const char* expected;  // as a text
+        bool logged;
+    };
+    const Case cases[] = {
+        {"absent", std::nullopt, false, "3", false},
+        {"a whole number equal to the default", std::int32_t{3}, false, "3", false},
+        {"a whole number", std::int32_t{12}, false, "12", false},
+        {"a float with nothing after the point", 5.0f, false, "3", true},
+        {"a float that is not finite", kNaN, false, "3", true},
+        {"a text of digits", std::string("12"), false, "3", true},
+        {"absent, as a text", std::nullopt, true, "3", false},
+        {"a text equal to the default", std::string("3"), true, "3", false},
+        {"a whole number, as a text", std::int32_t{12}, true, "3", true},
+        {"a float, as a text", 5.0f, true, "3", true},
+    };
+    const PrefRange any{-1e9, 1e9, OutOfRange::UseDefault};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Prefs::resetReports();
+        game.prefs = engine::MemoryPrefsStore();
+        if (c.stored) {
+            if (const float* f = std::get_if<float>(&*c.stored)) game.prefs.setFloat("n", *f);
+            if (const std::int32_t* i = std::get_if<std::int32_t>(&*c.stored)) game.prefs.setInt("n", *i);
+            if (const std::string* t = std::get_if<std::string>(&*c.stored)) game.prefs.setString("n", *t);
+        }
+        engine::TraceRecorder rec;
+        if (c.asText) {
+            EXPECT_EQ(Prefs::getString("n", "3"), c.expected);
+        } else {
+            EXPECT_EQ(std::to_string(Prefs::getInt("n", 3)), c.expected);
+            EXPECT_EQ(std::to_string(Prefs::getInt("n", 3, any)), c.expected);
+        }
+        EXPECT_EQ(warningsAbout(rec, "n"), c.logged ? 1 : 0);
+        EXPECT_TRUE(rec.ofType("prefs").empty()) << "a read wrote to the store";
     }
 }
 

@@ -427,7 +427,8 @@ TEST_F(SqlitePrefsStoreTest, FloatRowsHoldTheNumberTheirValueNamesAndNaNForAnyOt
 }
 
 TEST_F(SqlitePrefsStoreTest, AFrameIsOneTransactionAndAFailedFlushKeepsItsWrites) {
-    auto store = openStore(dir.path());
+    std::string error;
+    auto store = SqlitePrefsStore::open(dir.path(), SqlitePrefsStore::Access::Play, &error);
     ASSERT_TRUE(store);
     store->setInt("kept", 1);
     ASSERT_TRUE(store->flush());
@@ -633,6 +634,20 @@ const Damage kDamages[] = {
          RawDb raw(file);
          ASSERT_TRUE(raw.exec("CREATE TABLE scores (name TEXT, points INTEGER);"
                               "INSERT INTO scores VALUES ('ann', 10), ('bob', 7)"));
+     }},
+    {"UnknownFileFormat",
+     [](const fs::path& file) {
+         // A sound store whose header names a schema format SQLite does not know (found by fuzzing).
+         {
+             std::string error;
+             auto store = SqlitePrefsStore::open(file.parent_path(), &error);
+             ASSERT_TRUE(store) << error;
+             store->setInt("money", 100);
+         }
+         std::string bytes = readBytes(file);
+         ASSERT_GT(bytes.size(), 48u);
+         bytes.replace(44, 4, std::string("\0\0\0\xfa", 4));  // (big-endian) schema format number 250
+         writeBytes(file, bytes);
      }},
     {"PrefsTableOfAnotherShape",
      [](const fs::path& file) {

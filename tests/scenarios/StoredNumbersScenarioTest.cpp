@@ -3,9 +3,12 @@
 // a jump and a turn, and a garage visit through the tuning pages, the body
 // colour and the disk and tyre list, then a drive. Each run ends normally
 // with no sanitizer error, the car drives, every such key is named once in
-// the log, and the store keeps what the edit left.
+// the log, and the store keeps what the edit left. Values of another type (a
+// whole number or a text where a float is kept) and 64-bit whole numbers are
+// among them; and the tuning at either end of its ranges still drives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -39,6 +42,8 @@ const StoredKey kKeys[] = {
     {"Mustangantiroll", true, true, false},
     {"MustangTC", true, true, false},
     {"Mustangenginebalance", true, true, false},
+    {"Mustangbrakeassist", true, true, false},
+    {"Mustangsteeringassist", true, true, false},
     {"Mustangengine_power", true, true, false},
     {"Mustangturbo_power", true, true, false},
     {"Mustangbrakes_power", true, true, false},
@@ -50,6 +55,9 @@ const StoredKey kKeys[] = {
     {"Mustang_jump_", false, true, true},
     {"Mustang_wheelvalue", true, false, false, true},
     {"Mustang_enginePower", true, false, false, true},
+    {"Mustang_turboPower", true, false, false, true},
+    {"Mustang_brakesPower", true, false, false, true},
+    {"Mustang_transmissionPower", true, false, false, true},
     {"MustangbodyColorpicker_X_", true, false, false},
     {"MustangbodyColorslider", true, false, false},
     {"money", false, false, true},
@@ -65,6 +73,7 @@ struct BadValue {
     nlohmann::json dumped;  // how `prefs dump` shows the float afterwards
     bool huge;
     bool finite;
+    const char* rowType = nullptr;  // the rows' type; nullptr: the key's own (float or int)
 };
 
 std::ostream& operator<<(std::ostream& os, const BadValue& v) { return os << v.name; }
@@ -74,7 +83,10 @@ const BadValue kValues[] = {
     {"Infinity", "9e999", nullptr, "inf", false, false},
     {"MinusInfinity", "'-inf'", nullptr, "-inf", false, false},
     {"Huge", "1e30", "99999999999", 1e30, true, true},
+    {"TwoToThe62", "4611686018427387904", "4611686018427387904", 4.611686e18, true, true},
     {"Negative", "-1000", "-1000", -1000.0, false, true},
+    {"AWholeNumberEverywhere", "-3", "-3", -3, false, true, "int"},
+    {"ATextEverywhere", "'lots'", "'lots'", "lots", false, false, "string"},
 };
 
 class StoredNumbersScenario : public ScenarioTest, public ::testing::WithParamInterface<BadValue> {
@@ -86,13 +98,17 @@ protected:
         for (const StoredKey& k : kKeys) {
             const char* sql = k.isFloat ? GetParam().floatSql : GetParam().intSql;
             if (!sql) continue;
-            rows.push_back({k.key, k.isFloat ? "float" : "int", sql});
+            rows.push_back({k.key, rowType(k), sql});
             const bool usable = (!k.isFloat && GetParam().huge && k.takesHugeAmount) ||
                                 (k.shownAsStored && GetParam().finite);
             if (!usable && k.read && (k.readInADrive || !drive)) named.push_back(k.key);
         }
         editStore(path(dataDir), rows);
         return named;
+    }
+
+    static std::string rowType(const StoredKey& k) {
+        return GetParam().rowType ? GetParam().rowType : k.isFloat ? "float" : "int";
     }
 
     static void checkRun(const Trace& trace, const std::vector<std::string>& named) {
@@ -133,8 +149,9 @@ TEST_P(StoredNumbersScenario, AQuickStartDriveWithAJumpAndATurn) {
 
     // Nothing of the car's tuning is written during a drive: the store keeps what the edit left.
     const nlohmann::json dump = dumpPrefs(path("data"));
+    const std::string type = GetParam().rowType ? GetParam().rowType : "float";
     for (const char* key : {"Mustangwheel_radius", "Mustangbody_height", "Mustangengine_power"}) {
-        EXPECT_EQ(dump[key], (nlohmann::json{{"type", "float"}, {"value", GetParam().dumped}})) << key;
+        EXPECT_EQ(dump[key], (nlohmann::json{{"type", type}, {"value", GetParam().dumped}})) << key;
     }
 }
 
@@ -169,6 +186,47 @@ TEST_P(StoredNumbersScenario, TheGarageTuningPagesThenADrive) {
     const std::string shown = sizes[0]["text"];
     EXPECT_TRUE(shown == "0%" || shown == "100%") << shown;
     EXPECT_TRUE(hasSceneLoad(trace, "game"));
+}
+
+// Inside their ranges too, the car's tuning at its worst still drives: every
+// figure the drive takes at the lowest end of what the tuning can make, then
+// at the highest (the Mustang's ranges). Nothing is out of range, so nothing is logged.
+TEST_F(ScenarioTest, EveryTuningValueAtEitherEndOfItsRangeStillDrives) {
+    struct Range {
+        const char* key;
+        const char* lowest;
+        const char* highest;
+    };
+    const Range kRanges[] = {
+        {"Mustangwheel_radius", "0.3204", "0.96"},   {"Mustangwheel_root_scale", "1", "2.56"},
+        {"Mustangwheel_parent_scale", "0.71", "2.4"}, {"Mustangbody_height", "-0.08", "0.15"},
+        {"Mustangwheel_thickness", "1", "2"},         {"Mustangengine_power", "0", "20"},
+        {"Mustangturbo_power", "0.0001", "1"},        {"Mustangbrakes_power", "0", "20"},
+        {"Mustangtransmission_power", "0", "20"},     {"Mustangsuspension", "0", "1"},
+        {"MustangsuspensionBalance", "0", "1"},       {"Mustangantiroll", "0", "1"},
+        {"MustangTC", "0", "1"},                      {"Mustangbrakeassist", "0", "1"},
+        {"Mustangsteeringassist", "0", "1"},          {"Mustangenginebalance", "0", "1"},
+        {"Mustangbrakebalance", "0", "1"},            {"Mustangdrift_value", "0", "1"},
+    };
+    for (const bool highest : {false, true}) {
+        SCOPED_TRACE(highest ? "every value at its highest" : "every value at its lowest");
+        const std::string data = highest ? "high" : "low";
+        std::vector<RawRow> rows;
+        for (const Range& r : kRanges) rows.push_back({r.key, "float", highest ? r.highest : r.lowest});
+        editStore(path(data), rows);
+        const Trace trace = play(
+            "at 2.3 hold \"Gas Pedal\" 8\n"
+            "at 6 probe\n"
+            "at 9 probe\n",
+            10.0, quickStart("testground", "Mustang"), data);
+        ASSERT_FALSE(trace.empty());
+        EXPECT_EQ(trace.back()["type"], "end");
+        double fastest = 0.0;
+        for (const nlohmann::json& p : eventsOf(trace, "probe")) fastest = std::max(fastest, p["kmh"].get<double>());
+        EXPECT_GT(fastest, 20.0) << "the car did not drive";
+        for (const nlohmann::json& e : eventsOf(trace, "log"))
+            EXPECT_EQ(e["text"].get<std::string>().find("the stored value of"), std::string::npos) << e.dump();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(, StoredNumbersScenario, ::testing::ValuesIn(kValues),

@@ -1,6 +1,7 @@
 // Scripted runs of the world streaming: the first start streams "demo" in
 // beside the driving scene; the car driven into the gate at the north end of
-// the island comes out in "desert", and the desert's gate takes it back.
+// the island comes out in "desert", and the desert's gate takes it back; the
+// summary of a run through many gates.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -122,6 +123,30 @@ TEST_F(ScenarioTest, AGateTakesTheCarToTheDesertAndTheDesertsGateBack) {
     ASSERT_TRUE(prefs.contains("demopos_x"));
     EXPECT_NEAR(prefs["demopos_z"]["value"].get<double>(), home[2], 1.0);
     EXPECT_FALSE(prefs.contains("desertpos_x"));
+}
+
+// Through many gates: the summary names the first and the last scenes loaded
+// with a count between, not every one of a long run.
+TEST_F(ScenarioTest, TheSummaryOfALongRunThroughManyGatesIsBounded) {
+    std::string script;
+    for (int i = 0; i < 10; ++i)
+        script += "at " + std::to_string(3 + i) + " goto " + (i % 2 == 0 ? "Gate_ToDesert" : "Gate_ToDemo") + "\n";
+    script += "at 13 quit\n";
+    const apptest::fs::path traceFile = path("trace.jsonl");
+    const apptest::RunResult r = run({"--headless", "--script", writeFile("play.txt", script).string(), "--world",
+                                      "demo", "--car", "Mustang", "--data-dir", path("data").string(), "--trace",
+                                      traceFile.string()});
+    ASSERT_EQ(r.status, 0) << r.describe();
+    std::vector<std::string> loaded;
+    for (const nlohmann::json& e : eventsOf(apptest::readTrace(traceFile), "scene"))
+        if (e["action"] == "load") loaded.push_back(e["name"]);
+    ASSERT_EQ(loaded.size(), 12u) << "the game, the island, and ten gates";
+    std::string expected = "  scenes: ";
+    for (size_t i = 0; i < 5; ++i) expected += loaded[i] + " -> ";
+    expected += "(2 more)";
+    for (size_t i = loaded.size() - 5; i < loaded.size(); ++i) expected += " -> " + loaded[i];
+    const std::vector<std::string> lines = apptest::splitLines(r.out);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected << "\n" << r.out;
 }
 
 }  // namespace

@@ -353,6 +353,23 @@ TEST_F(CustomizerTest, AMissingDiskOrTyreTemplateKeepsThatPart) {
     g.frames(1);
     EXPECT_EQ(warnings(rec2).size(), 2u);
     EXPECT_EQ(parts(*customizer(again).wheelParents[0], "Tyre")[0]->name(), "Tyre_1(Clone)");
+
+    // A path to a template that is no disk or tyre is not fitted: a whole car as a wheel part
+    // fitted the same path again, without end (found by fuzzing the store).
+    m.setSelectedCarDiskPath("Vehicles/Mustang");
+    m.setSelectedCarTyrePath("Vehicles/MustangCustomize");
+    engine::TraceRecorder rec3;
+    engine::SceneObject& third = spawn("Vehicles/Mustang");
+    g.frames(1);
+    EXPECT_EQ(warnings(rec3).size(), 2u);
+    for (size_t i = 0; i < 4; ++i) {
+        const engine::SceneObject& wheelParent = *customizer(third).wheelParents[i];
+        EXPECT_TRUE(parts(wheelParent, "Mustang").empty());
+        ASSERT_EQ(parts(wheelParent, "Disk").size(), 1u);
+        ASSERT_EQ(parts(wheelParent, "Tyre").size(), 1u);
+        EXPECT_EQ(parts(wheelParent, "Disk")[0]->name(), "Disk_0(Clone)");
+        EXPECT_EQ(parts(wheelParent, "Tyre")[0]->name(), "Tyre_1(Clone)");
+    }
 }
 
 TEST_F(CustomizerTest, AVehicleWithNoTemplateIsNotCreated) {

@@ -101,6 +101,35 @@ private:
 
 std::string percent(float v) { return std::to_string(std::lround(v * 100.0f)) + "%"; }
 
+// An upgrade's buy button as the player sees it: "BUY" with its price while it
+// sells a tenth, "FULL" on a dimmed face without a price once the bar is full
+// (the tuning screen then takes no clicks on it).
+class UpgradeButtonLook : public engine::Component {
+public:
+    engine::Ref<engine::UiButton> button;
+    engine::Ref<engine::UiImage> face;
+    engine::Ref<engine::UiText> label;
+    engine::Ref<SceneObject> currency;
+    engine::Ref<SceneObject> price;
+    Color offered{0, 0, 0, 0};
+    Color full{0, 0, 0, 0};
+
+    void lateUpdate() override {
+        const engine::UiButton* b = button.get();
+        if (!b || (m_haveShown && b->interactable == m_shownOffered)) return;
+        m_shownOffered = b->interactable;
+        m_haveShown = true;
+        if (engine::UiImage* f = face.get()) f->color = m_shownOffered ? offered : full;
+        if (engine::UiText* l = label.get()) l->setText(m_shownOffered ? "BUY" : "FULL");
+        for (SceneObject* o : {currency.get(), price.get()})
+            if (o) o->setActive(m_shownOffered);
+    }
+
+private:
+    bool m_shownOffered = true;
+    bool m_haveShown = false;
+};
+
 // --- icons: white on transparent, 64 × 64, drawn once ---
 
 template <typename Inside>
@@ -418,6 +447,14 @@ SceneObject& makeUpgradeGroup(SceneObject& strip, const std::string& name, const
     SceneObject& buy =
         makeButton(group, "BuyButton", anchor::Bottom, {0, -32}, {kBuyWidth, 44}, "", nullptr, 20, kAccentDark);
     addPrice(buy, currency, price, kBuyWidth);
+    auto& look = group.addComponent<UpgradeButtonLook>();
+    look.button = buy.getComponent<engine::UiButton>();
+    look.face = buy.getComponent<engine::UiImage>();
+    look.label = buy.find("Label")->getComponent<engine::UiText>();
+    look.currency = buy.find("Currency");
+    look.price = buy.find("Price");
+    look.offered = kAccentDark;
+    look.full = Color::rgba8(44, 52, 66);
     return group;
 }
 

@@ -12,6 +12,7 @@
 //   WorldChooser.cpp    the world chooser with a card per world
 //   WorldPictures.cpp   the worlds' pictures, drawn from their ground
 //   GaragePopUp.cpp     the purchase pop-up
+//   RefundNotice.cpp    the card telling of a job paid back at this start
 //   GarageAudio.cpp     the services, sound effects and the music
 //   GarageWidgets.cpp   buttons, touch controls and the icons drawn by code
 //
@@ -143,6 +144,8 @@ engine::SpriteRef worldPicture(const std::string& world);
 
 // --- the pop-up (GaragePopUp.cpp) ---
 game::PopUpScript& buildGaragePopUp(engine::SceneObject& canvas);
+// The card telling of a job paid back at this start (RefundNotice.cpp), over the pop-up.
+void buildRefundNotice(engine::SceneObject& canvas);
 
 // --- sound and services (GarageAudio.cpp) ---
 void buildGarageServices(engine::Scene& scene);
