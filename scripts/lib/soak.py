@@ -8,10 +8,12 @@
 #   soak.py headless --exe EXE [--minutes 30] [--game-seconds S] [--out DIR]
 #   soak.py window   --exe EXE [--minutes 10] [--display :N] [--out DIR]
 #
-# Each writes DIR/memory.csv (wall s, game s, frames, resident kB, own kB) and
-# DIR/summary.txt (memory at the marked minutes, growth after minute 2, what
-# the run did), and exits 1 when the growth after minute 2 is 2 MB or more or
-# the run did not do what it was to do.
+# Each writes DIR/memory.csv (wall s, game s, frames, resident kB, own kB, the
+# scene active) and DIR/summary.txt (memory at the marked minutes, growth after
+# minute 2, what the run did), and exits 1 when the growth after minute 2 is
+# 2 MB or more or the run did not do what it was to do. Growth is judged on the
+# game in one state: each world's samples on their own (headless), the garage
+# at rest (window).
 import argparse
 import itertools
 import json
@@ -28,6 +30,7 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parents[2]
 GROWTH_LIMIT_KB = 2048  # resident memory may grow by less than this after minute 2
 LONGEST_RUN = 1e6  # (s) of game time: the most --seconds a headless run takes
+SCENE_SAMPLES = 10  # samples a minute with one scene active, at the least, to judge that scene's growth
 
 
 # --- the worlds, read from the content code ---------------------------------
@@ -130,8 +133,8 @@ class Sampler(threading.Thread):
     def __init__(self, pid, progress):
         super().__init__(daemon=True)
         self.pid = pid
-        self.progress = progress  # () -> (game seconds, frames) so far
-        self.samples = []  # (wall s, game s, frames, rss kB, anon kB)
+        self.progress = progress  # () -> (game seconds, frames, active scene) so far
+        self.samples = []  # (wall s, game s, frames, rss kB, anon kB, active scene)
         self.start_time = time.monotonic()
 
     def run(self):
@@ -139,8 +142,8 @@ class Sampler(threading.Thread):
             r = resident(self.pid)
             if r is None or r[0] <= 0:
                 return
-            game, frames = self.progress()
-            self.samples.append((time.monotonic() - self.start_time, game, frames, r[0], r[1]))
+            game, frames, scene = self.progress()
+            self.samples.append((time.monotonic() - self.start_time, game, frames, r[0], r[1], scene))
             time.sleep(1.0)
 
 
@@ -152,12 +155,14 @@ def at_minute(samples, minute):
     return int(statistics.median(s[3] for s in window)), int(statistics.median(s[4] for s in window))
 
 
-def memory_report(samples, minutes, out, rest=None):
+def memory_report(samples, minutes, out, rest=None, same_scenes=None):
     """Lines on the memory at the marked minutes and its growth after minute 2,
-    and whether that growth is under the limit. With rest samples (wall s, rss
-    kB, own kB: the same state of the game each time, the garage at rest),
-    growth is judged on those, since a minute's median also follows which
-    world happened to be loaded in it."""
+    and whether that growth is under the limit. A minute's median also follows
+    which world happened to be loaded in it, so growth is judged on the game in
+    one state when the run gives that: rest samples (wall s, rss kB, own kB:
+    the garage at rest, one a visit; the first against the last), or
+    same_scenes, scenes whose samples (many a minute) are compared, each on
+    its own, by their medians in minute 2 and in the last minute."""
     lines = []
     duration = samples[-1][0] if samples else 0.0
     for m in minutes:
@@ -184,13 +189,30 @@ def memory_report(samples, minutes, out, rest=None):
             lines.append(f"growth in the garage from {later[0][0] / 60:.1f} min to {later[-1][0] / 60:.1f} min: "
                          f"{rest_growth / 1024:+.2f} MiB resident ({(later[-1][2] - later[0][2]) / 1024:+.2f} MiB own)")
             ok = rest_growth < GROWTH_LIMIT_KB
+        # Each scene with enough samples in both minutes is judged on its own.
+        judged = []
+        for scene in same_scenes or []:
+            alike = [s for s in samples if s[5] == scene]
+            first = [s for s in alike if 60 <= s[0] < 120]
+            last = [s for s in alike if (last_minute - 1) * 60 <= s[0] < last_minute * 60]
+            if len(first) < SCENE_SAMPLES or len(last) < SCENE_SAMPLES:
+                continue
+            base_alike, end_alike = at_minute(alike, 2), at_minute(alike, last_minute)
+            alike_growth = end_alike[0] - base_alike[0]
+            lines.append(f"with {scene} active ({len(first)} and {len(last)} samples): minute 2 "
+                         f"{base_alike[0] / 1024:.1f} MiB, minute {last_minute} {end_alike[0] / 1024:.1f} MiB: "
+                         f"growth {alike_growth / 1024:+.2f} MiB resident "
+                         f"({(end_alike[1] - base_alike[1]) / 1024:+.2f} MiB own)")
+            judged.append(alike_growth < GROWTH_LIMIT_KB)
+        if judged:
+            ok = all(judged)
         lines.append("memory: " + ("flat (under 2 MB of growth)" if ok else "GROWS by 2 MB or more"))
     else:
         lines.append("memory: the run was too short to judge growth after minute 2")
     with open(out / "memory.csv", "w") as f:
-        f.write("wall_s,game_s,frames,rss_kb,own_kb\n")
+        f.write("wall_s,game_s,frames,rss_kb,own_kb,scene\n")
         for s in samples:
-            f.write(f"{s[0]:.1f},{s[1]:.2f},{s[2]},{s[3]},{s[4]}\n")
+            f.write(f"{s[0]:.1f},{s[1]:.2f},{s[2]},{s[3]},{s[4]},{s[5]}\n")
     if rest:
         with open(out / "garage-memory.csv", "w") as f:
             f.write("wall_s,rss_kb,own_kb\n")
@@ -209,6 +231,7 @@ class Tally:
         self.game = 0.0
         self.frames = 0
         self.active = {}
+        self.scene = ""  # the scene made active last
         self.transfers = 0
         self.jobs_taken = 0
         self.jobs_done = 0
@@ -233,6 +256,8 @@ class Tally:
         e = json.loads(line)
         if kind == "scene" and e.get("action") == "active":
             self.active[e["name"]] = self.active.get(e["name"], 0) + 1
+            with self.lock:
+                self.scene = e["name"]
         elif kind == "log":
             self.transfers += 1
         elif kind == "analytics":
@@ -247,7 +272,7 @@ class Tally:
 
     def progress(self):
         with self.lock:
-            return self.game, self.frames
+            return self.game, self.frames, self.scene
 
     def describe(self):
         active = ", ".join(f"{n} {w}" for w, n in sorted(self.active.items()))
@@ -430,7 +455,8 @@ def headless(args):
     lines = [f"headless soak: {visits} visits to the worlds through the garage, {tally.game:.0f} s of game time "
              f"in {wall / 60:.1f} min of wall time, {tally.frames} frames; exit status {status}"]
     lines += tally.describe()
-    mem, mem_ok = memory_report(sampler.samples, [2, 5, 10, 20, 30, 60], out)
+    # Each world is a state of its own; the garage passes too quickly here to be sampled often.
+    mem, mem_ok = memory_report(sampler.samples, [2, 5, 10, 20, 30, 60], out, same_scenes=list(worlds) + ["garage"])
     lines += mem
     # Every world was driven and every gate taken about as often as the script asked.
     done_ok = status == 0 and (tally.end is not None or deadline is not None)
