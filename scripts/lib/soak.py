@@ -458,6 +458,7 @@ def headless(args):
     # Each world is a state of its own; the garage passes too quickly here to be sampled often.
     mem, mem_ok = memory_report(sampler.samples, [2, 5, 10, 20, 30, 60], out, same_scenes=list(worlds) + ["garage"])
     lines += mem
+    mem_ok, sanitizers_ok = sanitizer_verdict(args, out, lines, mem_ok)
     # Every world was driven and every gate taken about as often as the script asked.
     done_ok = status == 0 and (tally.end is not None or deadline is not None)
     for w in worlds:
@@ -481,7 +482,7 @@ def headless(args):
     if deadline is not None and wall < deadline - 30.0:
         lines.append(f"note: the drive was over after {wall / 60:.1f} min, before the {args.minutes:g} min asked "
                      f"(a run lasts at most {LONGEST_RUN:.0f} s of game time)")
-    finish(out, lines, mem_ok and done_ok)
+    finish(out, lines, mem_ok and done_ok and sanitizers_ok)
 
 
 # --- window ------------------------------------------------------------------
@@ -682,8 +683,47 @@ def window(args):
     lines += [f"PROBLEM: {p}" for p in problems]
     mem, mem_ok = memory_report(sampler.samples, [2, 5, 10, 20, 30], out, rest)
     lines += mem
+    mem_ok, sanitizers_ok = sanitizer_verdict(args, out, lines, mem_ok)
     lines.append(f"screenshots: {shots}")
-    finish(out, lines, mem_ok and not problems and status == 0)
+    finish(out, lines, mem_ok and not problems and status == 0 and sanitizers_ok)
+
+
+# The first words of the sanitizers' reports (AddressSanitizer, LeakSanitizer at
+# exit, UndefinedBehaviorSanitizer), as they write them to standard error.
+SANITIZER_REPORT = re.compile(r"ERROR: (Address|Leak)Sanitizer|runtime error:|SUMMARY: \w+Sanitizer")
+
+
+def sanitized(exe):
+    """Whether the executable is built with AddressSanitizer (the debug preset)."""
+    try:
+        libraries = subprocess.run(["ldd", exe], capture_output=True, text=True, check=False).stdout
+    except OSError:
+        return False
+    return "libasan" in libraries
+
+
+def sanitizer_verdict(args, out, lines, mem_ok):
+    """(memory ok, no sanitizer report), with their lines added. In the sanitizer
+    build the resident size is not judged: its allocator holds freed blocks
+    back in a quarantine (up to 256 MiB) and reuses them in its own order, so
+    that size swings by a few MiB from minute to minute with nothing kept. Its
+    judge is the sanitizers: no report on standard error, and a clean exit,
+    after the leak check the exit runs."""
+    reports = 0
+    try:
+        with open(out / "stderr.txt", errors="replace") as f:
+            reports = sum(1 for line in f if SANITIZER_REPORT.search(line))
+    except OSError:
+        pass
+    lines.append(f"sanitizer reports on standard error: {reports or 'none'}")
+    if reports:
+        lines.append(f"PROBLEM: the sanitizers reported (see {out / 'stderr.txt'})")
+    if sanitized(args.exe):
+        lines[:] = [line for line in lines if not line.startswith("memory: ")]
+        lines.append("memory: not judged in the sanitizer build (its quarantine moves the resident size); "
+                     "the release build's run is the judge of growth")
+        mem_ok = True
+    return mem_ok, reports == 0
 
 
 def finish(out, lines, ok):
