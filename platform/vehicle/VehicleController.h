@@ -36,6 +36,10 @@ struct VehicleState {
     float drivenWheelSpeed = 0.0f;  // (m/s) mean surface speed of the driven wheels, signed
     bool tractionControlActing = false;
     bool brakeAssistActing = false;
+    // A slide the driver asked for: the hand brake was pulled at speed, and
+    // the car has not come out of the slide since. The assists help hold it
+    // rather than stop it.
+    bool slideAsked = false;
 };
 
 class VehicleController : public Component {
@@ -84,7 +88,18 @@ public:
 
 private:
     void findParts();
+    // Keeps state().slideAsked: set by the hand brake at speed, cleared once
+    // the car has run straight for a moment or stopped.
+    void updateSlideAsked(float handbrake, float groundSpeed, float dt);
+    // The hand-brake turn and the spin guard: with the hand brake on and the
+    // wheels turned, the body is helped round towards a slide that follows
+    // the steering; later in an asked slide, a deep slide that keeps growing
+    // is slowed. slideRight (degrees): the velocity's angle to the right of
+    // the nose.
+    void guideSlide(float handbrake, float forwardSpeed, float slideRight, const Vec3& up, float dt);
     VehicleState m_state;
+    float m_straightFor = 0.0f;  // (s) the car has run without sliding during an asked slide
+    float m_lastSlide = 0.0f;    // (degrees) slideRight of the last step
     Rigidbody* m_body = nullptr;
     float m_steer = 0.0f;  // (degrees) current front wheel angle
 };
