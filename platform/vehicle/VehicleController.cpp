@@ -128,6 +128,7 @@ void VehicleController::reset() {
     m_state.steerAngle = 0.0f;
     m_state.slideAsked = false;
     m_straightFor = 0.0f;
+    m_lastSlide = 0.0f;
 }
 
 void VehicleController::updateSlideAsked(float handbrake, float groundSpeed, float dt) {
