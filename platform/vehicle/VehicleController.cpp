@@ -32,12 +32,12 @@ constexpr float kSlideOverTime = 0.3f;
 // the part of the slide beyond this angle: it catches a spin, not the slide.
 constexpr float kHeldSlideAngle = 35.0f;
 // The hand-brake turn: full lock asks for a slide of kHandbrakeSlide
-// (radians); the body's turning is changed by at most kHandbrakeYawAccel
+// (degrees); the body's turning is changed by at most kHandbrakeYawAccel
 // (rad/s²), by kHandbrakeGain (rad/s² per radian short of the slide) less
-// kHandbrakeDamping (per s) × how fast the slide grows, so it settles there
-// rather than swinging the car round; it acts in full from
+// kHandbrakeDamping (per s) × how fast the slide grows (rad/s), so it
+// settles there rather than swinging the car round; it acts in full from
 // kHandbrakeFullSpeed (m/s) and fades in from kSlideAskSpeed.
-constexpr float kHandbrakeSlide = 0.6f;
+constexpr float kHandbrakeSlide = 34.0f;
 constexpr float kHandbrakeYawAccel = 6.0f;
 constexpr float kHandbrakeGain = 40.0f;
 constexpr float kHandbrakeDamping = 8.0f;
@@ -163,7 +163,7 @@ void VehicleController::guideSlide(float handbrake, float forwardSpeed, float sl
         const float side = steer > 0.0f ? -1.0f : 1.0f;
         const float atSpeed = std::clamp(kHandbrakeFastSpeed / forwardSpeed, 0.5f, 1.0f);
         const float wanted = std::fabs(steer) * kHandbrakeSlide * atSpeed;
-        const float push = kHandbrakeGain * (wanted - side * slideRight / kRadToDeg) - kHandbrakeDamping * side * rate;
+        const float push = kHandbrakeGain * (wanted - side * slideRight) / kRadToDeg - kHandbrakeDamping * side * rate;
         accel = -side * std::clamp(push, -kHandbrakeYawAccel, kHandbrakeYawAccel) * handbrake;
     } else if (m_state.slideAsked) {
         // The spin guard: a deep slide that keeps growing is slowed, so a
