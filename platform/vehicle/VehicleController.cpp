@@ -50,6 +50,12 @@ constexpr float kHandbrakeFastSpeed = 15.0f;
 constexpr float kGuardFrom = 20.0f;
 constexpr float kGuardSpan = 20.0f;
 constexpr float kGuardDamping = 6.0f;
+// Let go of everything in an asked slide, the slide is eased out: the body's
+// turning is changed against it by kLetGoGain (rad/s² per radian of slide)
+// plus kLetGoDamping (per s) × how fast it grows, at most kLetGoYawAccel (rad/s²).
+constexpr float kLetGoGain = 6.0f;
+constexpr float kLetGoDamping = 3.0f;
+constexpr float kLetGoYawAccel = 3.0f;
 // In drift mode the throttle keeps a driven rear wheel spinning through an
 // asked slide: sliding, its tyre holds at most this share of its drive (and
 // keeps at least kDriftModeLeastSlideGrip of its peak).
@@ -145,7 +151,8 @@ void VehicleController::updateSlideAsked(float handbrake, float groundSpeed, flo
     }
 }
 
-void VehicleController::guideSlide(float handbrake, float forwardSpeed, float slideRight, const Vec3& up, float dt) {
+void VehicleController::guideSlide(float handbrake, float forwardSpeed, float slideRight, bool letGo, const Vec3& up,
+                                   float dt) {
     const float lastSlide = m_lastSlide;
     m_lastSlide = slideRight;
     if (m_state.groundedWheels < 2 || forwardSpeed <= kSlideAskSpeed) return;
@@ -166,12 +173,19 @@ void VehicleController::guideSlide(float handbrake, float forwardSpeed, float sl
         const float push = kHandbrakeGain * (wanted - side * slideRight) / kRadToDeg - kHandbrakeDamping * side * rate;
         accel = -side * std::clamp(push, -kHandbrakeYawAccel, kHandbrakeYawAccel) * handbrake;
     } else if (m_state.slideAsked) {
-        // The spin guard: a deep slide that keeps growing is slowed, so a
-        // driver on keys has the time to catch it; one that shrinks is left alone.
         const float side = slideRight > 0.0f ? 1.0f : -1.0f;
         const float growing = side * rate;
-        const float deep = std::clamp((std::fabs(slideRight) - kGuardFrom) / kGuardSpan, 0.0f, 1.0f);
-        if (growing > 0.0f) accel = side * std::min(kGuardDamping * growing * deep, kHandbrakeYawAccel);
+        if (letGo) {
+            // Let go of everything: the slide is eased out, so the car comes
+            // out of it however evenly its tyres are balanced.
+            const float push = kLetGoGain * std::fabs(slideRight) / kRadToDeg + kLetGoDamping * growing;
+            accel = side * std::clamp(push, 0.0f, kLetGoYawAccel);
+        } else {
+            // The spin guard: a deep slide that keeps growing is slowed, so a
+            // driver on keys has the time to catch it; one that shrinks is left alone.
+            const float deep = std::clamp((std::fabs(slideRight) - kGuardFrom) / kGuardSpan, 0.0f, 1.0f);
+            if (growing > 0.0f) accel = side * std::min(kGuardDamping * growing * deep, kHandbrakeYawAccel);
+        }
     }
     if (accel != 0.0f) m_body->addTorque(up * (accel * fast), ForceMode::Acceleration);
 }
@@ -312,7 +326,8 @@ void VehicleController::fixedUpdate() {
     m_state.driveForce = totalDrive;
     m_state.drivenWheelSpeed = drivenShare > 0.0f ? drivenSpeed / drivenShare : 0.0f;
 
-    guideSlide(handbrakeAmount, forwardSpeed, std::atan2(glm::dot(vel, right), forwardSpeed) * kRadToDeg, up, dt);
+    const bool letGo = throttle == 0.0f && steerInput == 0.0f && handbrakeAmount == 0.0f && brakeInput <= 0.0f;
+    guideSlide(handbrakeAmount, forwardSpeed, std::atan2(glm::dot(vel, right), forwardSpeed) * kRadToDeg, letGo, up, dt);
 
     // Anti-roll bars: the more compressed side of an axle is pushed up, the other down.
     if (s.antiRoll > 0.0f) {

@@ -91,12 +91,13 @@ private:
     // Keeps state().slideAsked: set by the hand brake at speed, cleared once
     // the car has run straight for a moment or stopped.
     void updateSlideAsked(float handbrake, float groundSpeed, float dt);
-    // The hand-brake turn and the spin guard: with the hand brake on and the
-    // wheels turned, the body is helped round towards a slide that follows
-    // the steering; later in an asked slide, a deep slide that keeps growing
-    // is slowed. slideRight (degrees): the velocity's angle to the right of
-    // the nose.
-    void guideSlide(float handbrake, float forwardSpeed, float slideRight, const Vec3& up, float dt);
+    // The hand-brake turn, the spin guard and the let-go: with the hand brake
+    // on and the wheels turned, the body is helped round towards a slide
+    // that follows the steering; later in an asked slide, a deep slide that
+    // keeps growing is slowed, and with every input let go (letGo) the slide
+    // is eased out. slideRight (degrees): the velocity's angle to the right
+    // of the nose.
+    void guideSlide(float handbrake, float forwardSpeed, float slideRight, bool letGo, const Vec3& up, float dt);
     VehicleState m_state;
     float m_straightFor = 0.0f;  // (s) the car has run without sliding during an asked slide
     float m_lastSlide = 0.0f;    // (degrees) slideRight of the last step
