@@ -307,6 +307,31 @@ TEST(Driving, TheAssistsStandBackInASlideAskedForAndCatchItHandsOff) {
     EXPECT_GT(car.controller->speed(), 3.0f);
 }
 
+// Let go of everything in a slide asked for, the car comes out of it, also
+// when its tyres are the same front and rear (a let-go slide would
+// otherwise go on): below 3 degrees within 2 s, still rolling.
+TEST(Driving, LettingGoOfEverythingEndsASlideAskedFor) {
+    PhysicsScene ps;
+    ps.flatGround(2000.0f);
+    VehicleRig car = ps.car({0, 0, 0});
+    ps.run(0.5f);
+    launch(car, 15.0f);
+    car.controller->steerInput = 1.0f;
+    car.controller->handbrakeInput = 1.0f;
+    ps.run(0.5f);
+    ASSERT_GT(car.controller->slipAngleDegrees(), 20.0f);
+    car.controller->steerInput = 0.0f;
+    car.controller->handbrakeInput = 0.0f;
+    float slip = 90.0f;
+    for (int i = 0; i < 100; ++i) {
+        ps.run(0.02f);
+        slip = car.controller->slipAngleDegrees();
+        if (slip < 3.0f && std::fabs(car.body->angularVelocity().y) < 0.1f) break;
+    }
+    EXPECT_LT(slip, 3.0f);
+    EXPECT_GT(car.controller->speed(), 3.0f);
+}
+
 TEST(Driving, OffARampAllFourWheelsLeaveTheGroundAndLand) {
     PhysicsScene ps;
     ps.flatGround();
