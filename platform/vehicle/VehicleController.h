@@ -7,7 +7,10 @@
 // 3 rear right. The front pair steers; the drive is shared by driveBalance,
 // the brakes by brakeBalance, the rear pair's share held below what its
 // tyres can take (so a hard stop locks the fronts first and runs straight);
-// the hand brake holds the rear pair.
+// the hand brake holds the rear pair, declutching their drive, and with the
+// wheels turned helps the car round into a slide. Such a slide is one the
+// driver asked for (state().slideAsked): the assists help hold it, and let
+// go of everything, it is eased out (docs/physics.md, "Drifts on demand").
 //
 // Inputs are read at each physics step (fixedUpdate, before the world's
 // step); the wheel meshes ("wheel parents") are posed in lateUpdate.
