@@ -194,7 +194,8 @@ void VehicleCamera::follow(float dt, bool instant) {
     // Wider with speed, eased so that the steps of the physics never show.
     const float wider = std::max(speedFieldOfView, 0.0f) *
                         std::clamp(glm::length(groundVelocity) / std::max(wideSpeed, 1e-3f), 0.0f, 1.0f);
-    m_wider = instant ? wider : m_wider + (wider - m_wider) * (1.0f - std::exp(-std::max(fieldOfViewSmoothing, 0.0f) * dt));
+    const float kw = 1.0f - std::exp(-std::max(fieldOfViewSmoothing, 0.0f) * dt);
+    m_wider = instant ? wider : m_wider + (wider - m_wider) * kw;
     if (cam) cam->fieldOfView = view.fieldOfView + m_wider;
 }
 

@@ -233,6 +233,7 @@ SurfaceKind surfaceKind(const engine::Material& m) {
 void gatherScene(engine::Engine& engine, MeshCache& meshes, TextureCache& textures, bool wantShadows,
                  float interpolation, FrameScene& out) {
     out.clear();
+    out.interpolation = interpolation;
     FrameView& v = out.view;
     std::vector<PointLightData> keep = std::move(v.points);  // keeps its capacity
     v = FrameView{};

@@ -122,6 +122,7 @@ struct FrameScene {
     std::vector<engine::Canvas*> canvases;  // top-level shown canvases, in drawing order
     std::vector<PointLightData> allPoints;
     std::vector<DrawnBody> bodies;      // shown objects moved by the steps, in walk order
+    float interpolation = 0.0f;         // [0, 1) how far past the last step the frame is drawn
 
     void clear();
 };

@@ -40,7 +40,8 @@
 //   [x] the objects the physics steps move (and what rides on them) at their
 //       pose between the last two steps, `interpolation` of the way (the
 //       engine keeps both, platform/scene/StepPoses.h), so they move on every
-//       frame; drawnPoses() tells where the last drawn frame showed them
+//       frame (their lights too, and the particles their emitters give
+//       birth to); drawnPoses() tells where the last drawn frame showed them
 // Does not: several cameras at once, point-light shadows, skinned meshes.
 #pragma once
 
