@@ -196,6 +196,30 @@ void releaseFreedMemory() {
 #endif
 }
 
+// The trace's `draw` event: where the frame just drawn showed the camera and
+// each moving body (asked for with --trace-draws).
+void traceDrawn(const backend::DrawnPoses& poses) {
+    auto vec = [](const engine::Vec3& v) {
+        return nlohmann::ordered_json::array({engine::jsonFloat(v.x), engine::jsonFloat(v.y), engine::jsonFloat(v.z)});
+    };
+    engine::Trace::Event e = engine::Trace::event("draw");
+    if (poses.hasCamera) {
+        e["camera"] = {{"pos", vec(poses.cameraPosition)},
+                       {"forward", vec(poses.cameraForward)},
+                       {"fov", engine::jsonFloat(poses.fieldOfView)}};
+    }
+    nlohmann::ordered_json bodies = nlohmann::ordered_json::array();
+    for (const backend::DrawnPoses::Body& b : poses.bodies) {
+        const engine::Quat& q = b.rotation;
+        bodies.push_back({{"name", b.name},
+                          {"pos", vec(b.position)},
+                          {"rot", nlohmann::ordered_json::array({engine::jsonFloat(q.x), engine::jsonFloat(q.y),
+                                                                 engine::jsonFloat(q.z), engine::jsonFloat(q.w)})}});
+    }
+    e["bodies"] = std::move(bodies);
+    engine::Trace::write(std::move(e));
+}
+
 // Frame times counted for the medians in the log: the whole session's and
 // those since the last per-second report (DRIVEWRIGHT_TIMING). Histograms, so
 // a session of any length keeps the same memory.
@@ -337,7 +361,7 @@ int runWindow(const Options& options) {
     Clock::time_point frameStart = loopStart;
     Clock::time_point nextFrame = loopStart;
     Clock::time_point lastReport = loopStart;
-    double dt = engine::Time::kFixedDeltaTime;
+    double dt = options.dtGiven ? options.dt : engine::Time::kFixedDeltaTime;
 
     while (running) {
         SDL_Event e;
@@ -389,6 +413,7 @@ int runWindow(const Options& options) {
             // The pixels are read before the swap; the file is written after it.
             if (!shotFile.empty() && !machine.readScreenPixels(shot)) shot = engine::Texture();
             if (drawn) {
+                if (options.traceDraws && engine::Trace::enabled()) traceDrawn(renderer->drawnPoses());
                 window->swap();
                 ++framesDrawn;
             }
@@ -455,6 +480,8 @@ int runWindow(const Options& options) {
         times.add(dt * 1000.0, workMs);
         if (timing) lastSecond.add(dt * 1000.0, workMs);
         frameStart = now;
+        // --dt: the game moves by the same time every frame, however long the frame took.
+        if (options.dtGiven) dt = options.dt;
         if (timing && seconds(lastReport, now) >= 1.0) {
             engine::Log::infof("last second: {} frames, {} drawn; {}; {}", lastSecond.frames(),
                                framesDrawn - drawnReported, lastSecond.summary(), residentMemory());
