@@ -187,7 +187,7 @@ void VehicleController::fixedUpdate() {
         // rolling resistance.
         const float brakeShare = front ? s.brakeBalance * 0.5f : (1.0f - s.brakeBalance) * 0.5f;
         float torque = brake * brakeShare * r;
-        const float hold = grounded ? tyre.grip * (hit.collider ? hit.collider->tyreGrip : 1.0f) * hit.force * r : 0.0f;
+        const float hold = grounded ? tyre.grip * hit.grip * hit.force * r : 0.0f;
         if (!front && grounded) torque = std::min(torque, kRearBrakeHold * hold);
         if (s.brakeAssist && s.brakeAssistRatio > 0.0f && grounded && torque > hold) {
             torque += (hold - torque) * s.brakeAssistRatio;
