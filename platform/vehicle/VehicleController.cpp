@@ -270,8 +270,7 @@ void VehicleController::fixedUpdate() {
             // rear wheels spinning, however weak the engine is for its tyres:
             // sliding, they hold no more than the drive can turn them against.
             if (s.driftMode && slideAsked && !front && dir > 0.0f && grounded && force > 0.0f) {
-                const float surface = hit.collider ? hit.collider->tyreGrip : 1.0f;
-                const float holds = tyre.grip * surface * hit.force;
+                const float holds = tyre.grip * hit.grip * hit.force;
                 if (holds > 0.0f) {
                     const float spinnable = kDriftModeSpin * force / holds;
                     w->tyre.slideGrip = std::clamp(spinnable, kDriftModeLeastSlideGrip, tyre.slideGrip);
