@@ -234,7 +234,8 @@ void lowObstacles(WorldBuilder& w, const Landscape& land) {
 
     Dice& dice = w.dice();
     for (int i = 0, laid = 0; i < 300 && laid < 40; ++i) {
-        const Vec2 p = (i % 2 == 0 ? kQuarry.centre : kHill) + Vec2(dice.uniform(-45.0f, 45.0f), dice.uniform(-45.0f, 45.0f));
+        const Vec2 around = i % 2 == 0 ? kQuarry.centre : kHill;
+        const Vec2 p = around + Vec2(dice.uniform(-45.0f, 45.0f), dice.uniform(-45.0f, 45.0f));
         if (!w.clearForProp(land, p, 1.2f, 1.6f)) continue;
         w.stone({p.x, land.height(p.x, p.y), p.y}, dice.uniform(0.0f, 360.0f), dice.uniform(0.12f, kStoneMaxHeight),
                 engine::Color::rgba8(140, 134, 122));

@@ -98,9 +98,12 @@ TerrainPaint desertPaint(std::uint64_t seed) {
 // bare rock on the steep slopes, and sand everywhere else.
 engine::Surface desertSurface(float x, float z, float h, float slope, float shaped) {
     if (smooth(0.25f, 0.8f, shaped) * 0.6f >= 0.5f) return engine::Surface::Dirt;
-    const float nearOasis = 1.0f - smooth(kOasisRadius + 6.0f, kOasisRadius + 22.0f, std::hypot(x - kOasis.x, z - kOasis.y));
-    if (nearOasis * (1.0f - smooth(kDesertOasisLevel - 0.5f, kDesertOasisLevel + 0.3f, h)) >= 0.5f) return engine::Surface::Dirt;
-    if (nearOasis * smooth(kDesertOasisLevel - 0.2f, kDesertOasisLevel + 0.6f, h) >= 0.5f) return engine::Surface::Grass;
+    const float fromOasis = std::hypot(x - kOasis.x, z - kOasis.y);
+    const float nearOasis = 1.0f - smooth(kOasisRadius + 6.0f, kOasisRadius + 22.0f, fromOasis);
+    const float mud = nearOasis * (1.0f - smooth(kDesertOasisLevel - 0.5f, kDesertOasisLevel + 0.3f, h));
+    if (mud >= 0.5f) return engine::Surface::Dirt;
+    const float grass = nearOasis * smooth(kDesertOasisLevel - 0.2f, kDesertOasisLevel + 0.6f, h);
+    if (grass >= 0.5f) return engine::Surface::Grass;
     if (smooth(24.0f, 36.0f, slope) >= 0.5f) return engine::Surface::Rock;
     return engine::Surface::Sand;
 }
@@ -227,7 +230,8 @@ void buildDesertScene(engine::Scene& scene, std::uint64_t seed) {
     for (int attempt = 0, laid = 0; attempt < 400 && laid < 40; ++attempt) {
         const Vec2 p{dice.uniform(-land.half(), land.half()), dice.uniform(-land.half(), land.half())};
         if (!w.clearForProp(land, p, 1.2f, kDesertOasisLevel + 1.0f)) continue;
-        w.stone(ground(p), dice.uniform(0.0f, 360.0f), dice.uniform(0.12f, kStoneMaxHeight), engine::Color::rgba8(168, 112, 80));
+        w.stone(ground(p), dice.uniform(0.0f, 360.0f), dice.uniform(0.12f, kStoneMaxHeight),
+                engine::Color::rgba8(168, 112, 80));
         ++laid;
     }
     w.finishProps();

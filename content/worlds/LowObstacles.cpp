@@ -82,7 +82,8 @@ BlockCorners stoneCorners(float height, float topHalf, Dice& dice) {
     return c;
 }
 
-void addBlock(engine::Mesh& m, const engine::Mat4& place, const BlockCorners& c, engine::Color top, engine::Color side) {
+void addBlock(engine::Mesh& m, const engine::Mat4& place, const BlockCorners& c, engine::Color top,
+              engine::Color side) {
     quad(m, place, c[2], c[6], c[7], c[3], top);                    // top
     quad(m, place, c[1], c[3], c[7], c[5], side);                   // +x
     quad(m, place, c[4], c[6], c[2], c[0], side);                   // −x
@@ -97,7 +98,8 @@ void addKerbStripes(engine::Mesh& m, const engine::Mat4& place, float length, en
     const float step = 2.0f * half / static_cast<float>(stripes);
     for (int k = 0; k < stripes; ++k) {
         BlockCorners c = whole;
-        for (int i = 0; i < 8; ++i) c[static_cast<size_t>(i)].z = -half + step * static_cast<float>(k + ((i & 4) ? 1 : 0));
+        for (int i = 0; i < 8; ++i)
+            c[static_cast<size_t>(i)].z = -half + step * static_cast<float>(k + ((i & 4) ? 1 : 0));
         const engine::Color colour = k % 2 == 0 ? a : b;
         addBlock(m, place, c, colour, shade(colour, 0.85f));
     }

@@ -41,7 +41,8 @@ BlockCorners kerbCorners(float length);
 BlockCorners stoneCorners(float height, float topHalf, Dice& dice);
 
 // Draws a block into a mesh, placed: its top in `top`, its sides in `side`.
-void addBlock(engine::Mesh& m, const engine::Mat4& place, const BlockCorners& corners, engine::Color top, engine::Color side);
+void addBlock(engine::Mesh& m, const engine::Mat4& place, const BlockCorners& corners, engine::Color top,
+              engine::Color side);
 // A kerb's mesh: stripes a metre long, alternating colours, along its length.
 void addKerbStripes(engine::Mesh& m, const engine::Mat4& place, float length, engine::Color a, engine::Color b);
 

@@ -86,16 +86,18 @@ void addSurfacePads(engine::Scene& scene, engine::TerrainCollider& terrain) {
             for (int ix = 0; ix < map->resolutionX; ++ix) {
                 const float x = corner.x + (static_cast<float>(ix) + 0.5f) * map->cellSize;
                 const float z = corner.z + (static_cast<float>(iz) + 0.5f) * map->cellSize;
-                if (std::fabs(x - pad.centreX) < kPadWidth * 0.5f && z > kPadSouth && z < kPadNorth) map->at(ix, iz) = pad.surface;
+                const bool onPad = std::fabs(x - pad.centreX) < kPadWidth * 0.5f && z > kPadSouth && z < kPadNorth;
+                if (onPad) map->at(ix, iz) = pad.surface;
             }
         }
-        engine::SceneObject& drawn = scene.createObject(std::string("SurfacePad_") + capitalised(engine::surfaceName(pad.surface)));
+        const std::string name = capitalised(engine::surfaceName(pad.surface));
+        engine::SceneObject& drawn = scene.createObject("SurfacePad_" + name);
         drawn.setLocalPosition({pad.centreX, 0.02f, 0.0f});
         auto& r = drawn.addComponent<engine::MeshRenderer>();
         r.mesh = padMesh(pad);
         r.setSharedMaterial(material);
         r.castShadows = false;
-        start(scene, "SurfaceStart_" + capitalised(engine::surfaceName(pad.surface)), pad.centreX, kPadSouth + kStartInset);
+        start(scene, "SurfaceStart_" + name, pad.centreX, kPadSouth + kStartInset);
     }
     terrain.surfaceMap = std::move(map);
     start(scene, "SurfaceStart_Asphalt", kAsphaltLaneX, kPadSouth + kStartInset);
@@ -103,10 +105,12 @@ void addSurfacePads(engine::Scene& scene, engine::TerrainCollider& terrain) {
     // The kerb lane.
     engine::SceneObject& lane = scene.createObject("KerbLane");
     engine::Mesh drawn;
-    addKerbStripes(drawn, placeAt({kKerbLaneX, 0.0f, kKerbZ}, 90.0f), 14.0f, Color::rgba8(200, 40, 36), Color::rgba8(236, 234, 226));
+    addKerbStripes(drawn, placeAt({kKerbLaneX, 0.0f, kKerbZ}, 90.0f), 14.0f, Color::rgba8(200, 40, 36),
+                   Color::rgba8(236, 234, 226));
     Dice dice(0x5704E5ull);
     const BlockCorners stone = stoneCorners(kStoneMaxHeight, 0.3f, dice);
-    addBlock(drawn, placeAt({kStoneX, 0.0f, kStoneZ}, 0.0f), stone, Color::rgba8(140, 134, 122), Color::rgba8(120, 114, 104));
+    addBlock(drawn, placeAt({kStoneX, 0.0f, kStoneZ}, 0.0f), stone, Color::rgba8(140, 134, 122),
+             Color::rgba8(120, 114, 104));
     auto shared = std::make_shared<engine::Mesh>(std::move(drawn));
     shared->name = "KerbLane";
     auto& r = lane.addComponent<engine::MeshRenderer>();

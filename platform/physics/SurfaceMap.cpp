@@ -4,7 +4,8 @@
 
 namespace engine {
 
-SurfaceMap::SurfaceMap(int resX, int resZ, float cell, Surface fill) : resolutionX(resX), resolutionZ(resZ), cellSize(cell) {
+SurfaceMap::SurfaceMap(int resX, int resZ, float cell, Surface fill)
+    : resolutionX(resX), resolutionZ(resZ), cellSize(cell) {
     if (resX > 0 && resZ > 0) cells.assign(static_cast<size_t>(resX) * static_cast<size_t>(resZ), fill);
 }
 
@@ -16,7 +17,8 @@ bool SurfaceMap::valid() const {
 Surface SurfaceMap::surfaceAt(float localX, float localZ, Surface outside) const {
     if (!valid() || !std::isfinite(localX) || !std::isfinite(localZ)) return outside;
     const float fx = std::floor(localX / cellSize), fz = std::floor(localZ / cellSize);
-    if (fx < 0.0f || fz < 0.0f || fx >= static_cast<float>(resolutionX) || fz >= static_cast<float>(resolutionZ)) return outside;
+    if (fx < 0.0f || fz < 0.0f || fx >= static_cast<float>(resolutionX) || fz >= static_cast<float>(resolutionZ))
+        return outside;
     return at(static_cast<int>(fx), static_cast<int>(fz));
 }
 

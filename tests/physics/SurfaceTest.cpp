@@ -19,6 +19,7 @@ using namespace engine;
 using testing_support::PhysicsScene;
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 TEST(SurfaceMap, AnswersTheCellUnderAPointAndTheDefaultElsewhere) {
     SurfaceMap map(4, 2, 2.0f, Surface::Grass);
@@ -30,7 +31,7 @@ TEST(SurfaceMap, AnswersTheCellUnderAPointAndTheDefaultElsewhere) {
     const Case cases[] = {
         {0.0f, 0.0f, Surface::Grass},     {7.9f, 3.9f, Surface::Snow},    {6.0f, 2.0f, Surface::Snow},
         {5.9f, 3.9f, Surface::Grass},     {8.0f, 1.0f, Surface::Dirt},    {-0.01f, 1.0f, Surface::Dirt},
-        {1.0f, 4.0f, Surface::Dirt},      {kNaN, 1.0f, Surface::Dirt},    {1.0f, std::numeric_limits<float>::infinity(), Surface::Dirt},
+        {1.0f, 4.0f, Surface::Dirt},      {kNaN, 1.0f, Surface::Dirt},    {1.0f, kInfinity, Surface::Dirt},
     };
     for (const Case& c : cases) EXPECT_EQ(map.surfaceAt(c.x, c.z, Surface::Dirt), c.expected) << c.x << ", " << c.z;
     SurfaceMap broken = map;
@@ -93,7 +94,8 @@ TEST(Surfaces, ACarStopsLongerOnEachLooserGround) {
     // On asphalt about v² / 2 μ g with the rig's grip of 1; then longer and longer.
     EXPECT_NEAR(distances[0], 15.0f * 15.0f / (2.0f * 9.81f), 4.0f);
     for (size_t i = 1; i < distances.size(); ++i)
-        EXPECT_GT(distances[i], distances[i - 1] + 0.5f) << surfaceName(Lanes::kOrder[i]) << " after " << surfaceName(Lanes::kOrder[i - 1]);
+        EXPECT_GT(distances[i], distances[i - 1] + 0.5f)
+            << surfaceName(Lanes::kOrder[i]) << " after " << surfaceName(Lanes::kOrder[i - 1]);
     EXPECT_GT(distances.back(), 2.0f * distances.front()) << "snow holds far less than asphalt";
 }
 
@@ -145,9 +147,9 @@ TEST(LowObstacles, AreDrivenOverWhereABoxOfTheSameHeightIsAWall) {
             box.addComponent<BoxCollider>().size = {1.2f, 0.3f, 1.2f};
         } else if (c.kind == Kind::Stone) {
             content::worlds::Dice dice(7);
-            content::worlds::lowObstacleCollider(ps.scene(), nullptr, "Stone", at, 0.0f,
-                                                 content::worlds::stoneCorners(content::worlds::kStoneMaxHeight, 0.3f, dice),
-                                                 Surface::Rock);
+            const content::worlds::BlockCorners stone =
+                content::worlds::stoneCorners(content::worlds::kStoneMaxHeight, 0.3f, dice);
+            content::worlds::lowObstacleCollider(ps.scene(), nullptr, "Stone", at, 0.0f, stone, Surface::Rock);
         } else {
             content::worlds::lowObstacleCollider(ps.scene(), nullptr, "Kerb", {0.0f, 0.0f, 12.0f}, 90.0f,
                                                  content::worlds::kerbCorners(6.0f), Surface::Rock);
@@ -171,7 +173,8 @@ TEST(LowObstacles, AreDrivenOverWhereABoxOfTheSameHeightIsAWall) {
         }
         EXPECT_GT(z, 20.0f) << "stopped at the obstacle";
         EXPECT_GT(car.controller->speed(), 5.0f);
-        EXPECT_GT(highestLeft, spec.wheelRadius + (c.kind == Kind::Kerb ? 0.08f : 0.2f)) << "the wheel did not climb it";
+        const float climb = c.kind == Kind::Kerb ? 0.08f : 0.2f;  // (m) of the kerb's 0.12 and the stone's 0.34
+        EXPECT_GT(highestLeft, spec.wheelRadius + climb) << "the wheel did not climb it";
         EXPECT_LT(std::fabs(car.controller->object().worldPosition().x), 1.0f) << "thrown off its line";
         EXPECT_GT(car.controller->object().up().y, 0.98f);
         EXPECT_EQ(car.controller->groundedWheelCount(), 4);

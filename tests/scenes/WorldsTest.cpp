@@ -469,7 +469,8 @@ TEST(DemoWorld, HasAChainOfCheckpointsBonusesAndADriftingArea) {
     EXPECT_GE(std::min(drift->halfSize.x, drift->halfSize.y) * 2.0f, 45.0f);
     // Kerbs round it (and a gap for the road in): wheels ride over them.
     int kerbs = 0;
-    for (const engine::MeshCollider* m : world.all<engine::MeshCollider>()) kerbs += m->wheelsOnly && m->object().name() == "Kerb";
+    for (const engine::MeshCollider* m : world.all<engine::MeshCollider>())
+        kerbs += m->wheelsOnly && m->object().name() == "Kerb";
     EXPECT_EQ(kerbs, 5);
     for (float a : {-0.9f, 0.0f, 0.9f})
         for (float b : {-0.9f, 0.0f, 0.9f}) {
