@@ -44,7 +44,7 @@ TEST(Synth, EveryClipIsCleanAndOfItsLength) {
         {"pauseSound", 0.1, 0.5, false},      {"buttonClick", 0.02, 0.15, false}, {"buttonClick2", 0.02, 0.15, false},
         {"buttonClick3", 0.1, 0.4, false},    {"countdownBeep", 0.2, 0.8, false}, {"buttonClickFail", 0.1, 0.5, false},
         {"carChangeSound", 0.2, 0.8, false},  {"horn", 0.5, 2.0, true},           {"engine", 0.2, 1.0, true},
-        {"ambient", 8.0, 20.0, true},         {"music", 20.0, 30.0, true},
+        {"tyreSqueal", 0.2, 1.0, true},       {"ambient", 8.0, 20.0, true},         {"music", 20.0, 30.0, true},
     };
     EXPECT_EQ(content::synthesisedClipNames().size(), std::size(clips));
     for (const auto& c : clips) {
