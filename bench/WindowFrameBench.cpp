@@ -30,6 +30,11 @@
 //                                    marks, smoke and squeal, and with them
 //                                    switched off; the difference is what
 //                                    they cost
+//   window_frame/tyre_effects_alone/on, …/off
+//                                    the same frames with nothing but the
+//                                    tyre effects drawn (no other surface, no
+//                                    HUD): a small frame, so the difference
+//                                    stands out of a shared machine's noise
 //
 // The time is wall time: a software rasteriser draws on threads of its own;
 // process_cpu_ms is the processor time of all threads per frame, and
@@ -61,11 +66,13 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/MemoryPrefsStore.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/time/Time.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/vehicle/SkidMarks.h"
 #include "platform/vehicle/TyreEffects.h"
@@ -259,7 +266,11 @@ void circlingFrames(benchmark::State& state, bool minimap) {
 // on its body before every frame, with the gas held and full lock, so that
 // all four tyres slide all the time. The tyre effects on, or switched off
 // (their components disabled): the same frames either way.
-void slidingFrames(benchmark::State& state, bool effects) {
+// With `alone` set, nothing else is drawn (every other surface and the HUD
+// switched off in the renderer's eyes, the physics as it was): the frame is
+// then little more than the effects, so their cost stands out of the noise
+// of a shared machine.
+void slidingFrames(benchmark::State& state, bool effects, bool alone) {
     BenchWindow& w = BenchWindow::get();
     if (!w.renderer) {
         state.SkipWithError(("no OpenGL window: " + w.problem).c_str());
@@ -283,6 +294,17 @@ void slidingFrames(benchmark::State& state, bool effects) {
     engine::TyreEffects& car = *tyres.front();
     auto* body = car.object().getComponent<engine::Rigidbody>();
     for (engine::TyreEffects* t : tyres) t->setEnabled(effects);
+    if (alone) {
+        for (size_t k = 0; k < scenes.sceneCount(); ++k) {
+            scenes.sceneAt(k)->forEachObject([](engine::SceneObject& o) {
+                for (const auto& c : o.components()) {
+                    if (dynamic_cast<engine::Canvas*>(c.get())) c->setEnabled(false);
+                    // The marks' own renderers are made later, by the marks.
+                    if (dynamic_cast<engine::MeshRenderer*>(c.get())) c->setEnabled(false);
+                }
+            });
+        }
+    }
     game::InputManager::registerTouch("Gas Pedal");
     game::InputManager::registerTouch("Left");
     const auto drift = [&] {
@@ -344,9 +366,14 @@ BENCHMARK_CAPTURE(circlingFrames, minimap_off, false)
     ->Name("window_frame/demo_circling/minimap_off")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(400);
 
 // The same frames with and without the tyre effects.
-BENCHMARK_CAPTURE(slidingFrames, tyre_effects_on, true)
+BENCHMARK_CAPTURE(slidingFrames, tyre_effects_on, true, false)
     ->Name("window_frame/testground_sliding/tyre_effects_on")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(400);
-BENCHMARK_CAPTURE(slidingFrames, tyre_effects_off, false)
+BENCHMARK_CAPTURE(slidingFrames, tyre_effects_off, false, false)
     ->Name("window_frame/testground_sliding/tyre_effects_off")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(400);
+// The same with nothing else drawn.
+BENCHMARK_CAPTURE(slidingFrames, alone_on, true, true)
+    ->Name("window_frame/tyre_effects_alone/on")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(400);
+BENCHMARK_CAPTURE(slidingFrames, alone_off, false, true)
+    ->Name("window_frame/tyre_effects_alone/off")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(400);
 
 }  // namespace

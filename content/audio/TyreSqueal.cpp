@@ -32,7 +32,9 @@ void TyreSqueal::onEnable() {
 void TyreSqueal::lateUpdate() {
     const bool silenced = engine::Time::timeScale() <= 0.0f || (m_vehicle && !m_vehicle->isActiveAndEnabled()) ||
                           (m_tyres && !m_tyres->isActiveAndEnabled());
-    const float target = silenced || !m_tyres ? 0.0f : std::clamp(m_tyres->squealLevel(), 0.0f, 1.0f);
+    float squeal = source ? source() : m_tyres ? m_tyres->squealLevel() : 0.0f;
+    if (!std::isfinite(squeal)) squeal = 0.0f;
+    const float target = silenced ? 0.0f : std::clamp(squeal, 0.0f, 1.0f);
     const float rate = target > m_level ? attack : release;
     const float k = 1.0f - std::exp(-rate * std::max(0.0f, engine::Time::unscaledDeltaTime()));
     m_level += (target - m_level) * k;

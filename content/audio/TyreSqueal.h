@@ -5,9 +5,13 @@
 // Quiet while game time stands still or the game has switched the car's
 // audio part off (the pause menu), as the engine note is.
 //
+// Without a car's TyreEffects it is fed each frame through `source`.
+//
 // Without a sound device the source still "plays" (traced once as a loop);
 // only the pitch and volume calls go nowhere.
 #pragma once
+
+#include <functional>
 
 #include "platform/audio/AudioSource.h"
 #include "platform/scene/Component.h"
@@ -26,6 +30,9 @@ public:
     float maxPitch = 1.15f;    // at a full squeal
     float attack = 14.0f;      // (1/s) how fast it rises
     float release = 6.0f;      // (1/s) how fast it dies away
+
+    // Read each frame when set, instead of the car's TyreEffects: the squeal [0, 1].
+    std::function<float()> source;
 
     float level() const { return m_level; }  // [0, 1] the smoothed squeal
     float volume() const { return m_volume; }

@@ -36,55 +36,55 @@ void configure(ParticleEmitter& e, TyreSpray kind) {
     switch (kind) {
         case TyreSpray::Smoke:
             // Grey-white, rising slowly and spreading into a haze behind the car.
-            e.particleLifetime = 1.6f;
-            e.startSize = 0.45f;
-            e.endSize = 2.4f;
-            e.startColor = Color{0.86f, 0.86f, 0.86f, 0.42f};
+            e.particleLifetime = 1.1f;
+            e.startSize = 0.35f;
+            e.endSize = 1.4f;
+            e.startColor = Color{0.86f, 0.86f, 0.86f, 0.55f};
             e.endColor = Color{0.92f, 0.92f, 0.92f, 0.0f};
-            e.velocity = Vec3(0.0f, 0.7f, 0.0f);
-            e.velocitySpread = 0.7f;
-            e.gravity = Vec3(0.0f, 0.35f, 0.0f);
+            e.velocity = Vec3(0.0f, 0.6f, 0.0f);
+            e.velocitySpread = 0.6f;
+            e.gravity = Vec3(0.0f, 0.3f, 0.0f);
             e.shapeSize = Vec3(0.25f, 0.05f, 0.35f);
-            e.maxParticles = 48;
+            e.maxParticles = 16;
             break;
         case TyreSpray::Dust:
             // Thrown up and settling: heavier than smoke, its colour from the ground.
-            e.particleLifetime = 1.4f;
-            e.startSize = 0.4f;
-            e.endSize = 2.2f;
-            e.startColor = Color{0.58f, 0.48f, 0.34f, 0.5f};
+            e.particleLifetime = 1.1f;
+            e.startSize = 0.35f;
+            e.endSize = 1.4f;
+            e.startColor = Color{0.58f, 0.48f, 0.34f, 0.55f};
             e.endColor = Color{0.62f, 0.54f, 0.42f, 0.0f};
-            e.velocity = Vec3(0.0f, 1.3f, 0.0f);
-            e.velocitySpread = 1.2f;
+            e.velocity = Vec3(0.0f, 1.2f, 0.0f);
+            e.velocitySpread = 1.1f;
             e.gravity = Vec3(0.0f, -0.8f, 0.0f);
             e.shapeSize = Vec3(0.3f, 0.05f, 0.4f);
-            e.maxParticles = 48;
+            e.maxParticles = 16;
             break;
         case TyreSpray::Powder:
             // Snow: a bright puff that falls back quickly.
-            e.particleLifetime = 0.9f;
-            e.startSize = 0.3f;
-            e.endSize = 1.4f;
+            e.particleLifetime = 0.8f;
+            e.startSize = 0.25f;
+            e.endSize = 1.1f;
             e.startColor = Color{0.95f, 0.97f, 1.0f, 0.6f};
             e.endColor = Color{0.95f, 0.97f, 1.0f, 0.0f};
-            e.velocity = Vec3(0.0f, 1.8f, 0.0f);
-            e.velocitySpread = 1.5f;
+            e.velocity = Vec3(0.0f, 1.6f, 0.0f);
+            e.velocitySpread = 1.4f;
             e.gravity = Vec3(0.0f, -3.0f, 0.0f);
             e.shapeSize = Vec3(0.3f, 0.05f, 0.4f);
-            e.maxParticles = 40;
+            e.maxParticles = 20;
             break;
         case TyreSpray::Water:
             // Drops flung up and out, falling under gravity.
-            e.particleLifetime = 0.7f;
+            e.particleLifetime = 0.6f;
             e.startSize = 0.12f;
-            e.endSize = 0.45f;
+            e.endSize = 0.4f;
             e.startColor = Color{0.86f, 0.93f, 1.0f, 0.7f};
             e.endColor = Color{0.9f, 0.95f, 1.0f, 0.0f};
             e.velocity = Vec3(0.0f, 2.6f, 0.0f);
             e.velocitySpread = 2.2f;
             e.gravity = Vec3(0.0f, -9.81f, 0.0f);
             e.shapeSize = Vec3(0.3f, 0.05f, 0.3f);
-            e.maxParticles = 60;
+            e.maxParticles = 30;
             break;
     }
 }

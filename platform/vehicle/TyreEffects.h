@@ -69,7 +69,7 @@ public:
     float sprayFullAt = 12.0f;        // (m/s)
     float waterProbe = 0.6f;          // (m) deepest water a tyre counts as running in
     // Particles a second from one wheel at a full slide, each kind.
-    std::array<float, kTyreSprayKinds> fullRate{{26.0f, 26.0f, 30.0f, 60.0f}};
+    std::array<float, kTyreSprayKinds> fullRate{{10.0f, 10.0f, 14.0f, 40.0f}};
 
     // --- the last step, per wheel (front left, front right, rear left, rear right) ---
     float slide(int wheel) const;            // [0, 1]
