@@ -147,11 +147,12 @@ CarPhysics carPhysicsFor(const game::CarDataHolder& data, const CarLook& look, f
     // tyres forgive slides anyway and need less of it; the single-seater's
     // rear, pressed down by its wing, more.
     v.rearTyres.slideGrip = std::min(t.slideGrip + 0.06f - 0.04f * o + (formula ? 0.08f : 0.0f), 0.95f);
-    // The drift car's harder rear tyres let go earlier and slide as freely as its front.
+    // The drift car's harder rear tyres let go earlier, and sliding keep
+    // only a little more than its front ones: just enough that a slide let
+    // go straightens, so the throttle holds a slide easily.
     if (drifter) {
-        v.rearTyres.grip = 0.9f * grip;
-        v.rearTyres.lateralGrip = 0.95f;
-        v.rearTyres.slideGrip = t.slideGrip;
+        v.rearTyres.grip = 0.95f * grip;
+        v.rearTyres.slideGrip = t.slideGrip + 0.05f;
     }
     return out;
 }

@@ -9,6 +9,8 @@
 //   beside it, a second repair point to the west, and a run-up point on
 //   the pool's western shore facing it;
 //   a trigger box to the east;
+//   further east, lanes of grass, dirt, sand and snow beside one of asphalt,
+//   and to the west a lane with a kerb and a stone to drive over (SurfacePads.h);
 //   a money bonus to the south, a checkpoint gate to the west, and two job
 //   depots (south and north-east) each offering a job to the other;
 //   hills round the edge that keep cars in.
@@ -20,6 +22,7 @@
 #include <memory>
 
 #include "content/Layers.h"
+#include "content/worlds/SurfacePads.h"
 #include "content/worlds/Worlds.h"
 #include "game/core/CheckpointScript.h"
 #include "game/core/GameScript.h"
@@ -183,6 +186,9 @@ void buildTestGroundScene(engine::Scene& scene) {
     tc.heightField = field;
     addRenderer(terrain, terrainMesh(*field), engine::makeMaterial("TestGroundGrass", Color::rgba8(255, 255, 255),
                                                                     engine::Material::Shading::Terrain));
+    // The proving ground drives as asphalt; the surface pads and the kerb lane lie to the east and west.
+    tc.surface = engine::Surface::Asphalt;
+    worlds::addSurfacePads(scene, tc);
 
     // --- the kicker ramp: its low edge on the ground, rising northwards ---
     SceneObject& ramp = scene.createObject("Ramp");
