@@ -194,7 +194,7 @@ void TyreEffects::fixedUpdate() {
             if (marks) marks->breakStrip(w.strip);
             continue;
         }
-        w.surface = ground->surface;
+        w.surface = hit.surface;  // the ground under the contact (a terrain's map cell)
         const Rigidbody* body = w.collider->attachedRigidbody();
         const Vec3 v = body ? body->pointVelocity(hit.point) : Vec3(0.0f);
         const float along = glm::dot(v, hit.forwardDir);

@@ -4,7 +4,8 @@
 // wheels; it also works out how loud the tyres squeal, for the car's sound.
 //
 // Each physics step it reads every wheel's contact of the last step
-// (WheelHit: the slip ratio and angle, the ground and what it is made of) and
+// (WheelHit: the slip ratio and angle, the ground and what it is made of
+// under the contact) and
 // rates the slide [0, 1]: nothing while the tyre holds (its normalised slip
 // up to about its peak) or the contact barely slips over the ground (a tyre
 // spinning at walking pace), all of it once the tyre is well past its peak
