@@ -367,9 +367,11 @@ BENCHMARK_CAPTURE(circlingFrames, minimap_off, false)
 
 // The same frames with and without the tyre effects.
 BENCHMARK_CAPTURE(slidingFrames, tyre_effects_on, true, false)
-    ->Name("window_frame/testground_sliding/tyre_effects_on")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(400);
+    ->Name("window_frame/testground_sliding/tyre_effects_on")
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(400);
 BENCHMARK_CAPTURE(slidingFrames, tyre_effects_off, false, false)
-    ->Name("window_frame/testground_sliding/tyre_effects_off")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(400);
+    ->Name("window_frame/testground_sliding/tyre_effects_off")
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(400);
 // The same with nothing else drawn.
 BENCHMARK_CAPTURE(slidingFrames, alone_on, true, true)
     ->Name("window_frame/tyre_effects_alone/on")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(400);

@@ -357,7 +357,8 @@ Track tyreSqueal() {
             // A wander of depth d at rate r moves the phase by d / r sin(2π r t + φ).
             for (const auto& w : voice.wander) phase += w[1] / w[0] * std::sin(kTwoPi * w[0] * t + w[2]);
             double s = 0.0;
-            for (size_t h = 0; h < std::size(harmonic); ++h) s += harmonic[h] * std::sin(static_cast<double>(h + 1) * phase);
+            for (size_t h = 0; h < std::size(harmonic); ++h)
+                s += harmonic[h] * std::sin(static_cast<double>(h + 1) * phase);
             v += voice.amp * s;
         }
         const double flutter = 1.0 + 0.25 * std::sin(kTwoPi * 22.0 * t) + 0.15 * std::sin(kTwoPi * 8.0 * t + 0.5);

@@ -242,7 +242,8 @@ void TyreEffects::fixedUpdate() {
 void TyreEffects::lateUpdate() {
     // The tyres are drawn between the last two physics steps; their contacts
     // were found at the start of the last one.
-    const float ahead = Time::fixedStepInterpolation() * Time::fixedDeltaTime() * (Time::timeScale() > 0.0f ? 1.0f : 0.0f);
+    const float running = Time::timeScale() > 0.0f ? 1.0f : 0.0f;
+    const float ahead = Time::fixedStepInterpolation() * Time::fixedDeltaTime() * running;  // (s)
     SkidMarks* marks = m_marks.get();
     for (int i = 0; i < m_wheelCount; ++i) {
         Wheel& w = m_wheels[static_cast<size_t>(i)];

@@ -39,7 +39,8 @@ Mesh drawn(const SkidMarks& marks) {
 
 // Lays a straight strip along +z from z0, a point every step metres.
 void layStraight(SkidMarks& marks, SkidMarks::StripId strip, float z0, int points, float step = 0.5f, float x = 0.0f) {
-    for (int i = 0; i < points; ++i) marks.extend(strip, {x, 0, z0 + step * static_cast<float>(i)}, kUp, 0.3f, 1.0f, kBlack);
+    for (int i = 0; i < points; ++i)
+        marks.extend(strip, {x, 0, z0 + step * static_cast<float>(i)}, kUp, 0.3f, 1.0f, kBlack);
 }
 
 TEST(SkidMarks, AStripIsJoinedSegmentsAndTheRingKeepsTheNewest) {
