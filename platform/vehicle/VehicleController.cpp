@@ -20,6 +20,10 @@ constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 constexpr float kStandingSpeed = 0.1f;
 // The share of the rear tyres' grip the foot brake may use on the rear pair.
 constexpr float kRearBrakeHold = 0.85f;
+constexpr float kGravity = 9.81f;  // (m/s²)
+// And on the front pair: all its tyres hold, so that a stronger brake stops
+// sooner (at the tyres' peak) rather than locking the front wheels.
+constexpr float kFrontBrakeHold = 0.95f;
 
 float moveTowards(float from, float to, float step) {
     if (std::fabs(to - from) <= step) return to;
@@ -157,6 +161,16 @@ void VehicleController::fixedUpdate() {
             const float x = std::clamp(ground / topSpeed, 0.0f, 1.0f);
             float force = driveForce * driveShare * (1.0f - x) / (1.0f - s.forceCurveShape * x);
             float allowedSlip = s.maxDriveSlip;
+            // Unless the car is sliding already (past its rear tyres' peak
+            // slip angle: a slide asked for with the hand brake or the
+            // throttle, which the spinning wheels then hold), a driven wheel
+            // spins no faster than its tyre's peak slip: the drive puts down
+            // all the grip there is and no more, so an engine stronger than
+            // the tyres pulls at their peak, and a wheel that left the ground
+            // (a drop, a bump) does not land spinning and stay spinning.
+            if (m_state.slipAngle < s.rearTyres.peakSlipAngle)
+                allowedSlip = std::min(allowedSlip, tyre.peakSlipRatio * std::max(std::fabs(forwardSpeed), 1.0f) +
+                                                        tyre.grip * kGravity * dt);  // and what the car gains in the step
             if (s.tractionControl && s.tractionControlRatio > 0.0f) {
                 const float gripSlip = 1.5f * tyre.peakSlipRatio * std::max(std::fabs(forwardSpeed), 1.0f);
                 allowedSlip += (std::min(gripSlip, allowedSlip) - allowedSlip) * s.tractionControlRatio;
@@ -179,16 +193,17 @@ void VehicleController::fixedUpdate() {
         w->motorSpeedLimit = limit;
 
         // Brakes: shared by brakeBalance. The rear pair never takes more
-        // than its tyres hold (a car's brake-force distribution: a locked
-        // rear axle has no side grip and would swing the car round), so a
-        // hard stop locks the fronts first and the car runs straight. The
+        // than 85 % of what its tyres hold (a car's brake-force
+        // distribution: a locked rear axle has no side grip and would swing
+        // the car round), the front pair no more than they hold, so a hard
+        // stop brakes the fronts at their peak and the car runs straight. The
         // assist holds each wheel's torque towards what its tyre can take;
         // the hand brake holds the rear pair; engine drag off the throttle;
         // rolling resistance.
         const float brakeShare = front ? s.brakeBalance * 0.5f : (1.0f - s.brakeBalance) * 0.5f;
         float torque = brake * brakeShare * r;
         const float hold = grounded ? tyre.grip * (hit.collider ? hit.collider->tyreGrip : 1.0f) * hit.force * r : 0.0f;
-        if (!front && grounded) torque = std::min(torque, kRearBrakeHold * hold);
+        if (grounded) torque = std::min(torque, (front ? kFrontBrakeHold : kRearBrakeHold) * hold);
         if (s.brakeAssist && s.brakeAssistRatio > 0.0f && grounded && torque > hold) {
             torque += (hold - torque) * s.brakeAssistRatio;
             m_state.brakeAssistActing = true;
