@@ -110,11 +110,12 @@ CarPhysics carPhysicsFor(const game::CarDataHolder& data, const CarLook& look, f
     // slides), so a car pulls at its tyres' peak until the engine's falling
     // push meets it, below 100 km/h; past that the engine decides, so the
     // engine and turbo upgrades shorten every car's 0-100 km/h. The drift
-    // car pulls at least what its rear tyres hold at rest (across), so that
-    // the throttle can keep its rear wheels spinning in a slide.
+    // car pulls 1.5 times what its rear tyres hold at rest (along),
+    // whatever its stats, so that the throttle can always keep its rear
+    // wheels spinning in a slide.
     const float pull = (6.2f + 8.0f * s - 3.7f * s * s) * (formula ? 1.15f : 1.0f);
     const float rearHold = grip * kGravity * 0.5f;  // (m/s²) what the rear axle holds at rest, over the mass
-    v.maxDriveForce = spec.mass * (drifter ? std::max(pull, rearHold) : pull) / 1000.0f;  // (kN)
+    v.maxDriveForce = spec.mass * (drifter ? 1.5f * kLongitudinalGrip * rearHold : pull) / 1000.0f;  // (kN)
     v.maxSpeedForward = 20.0f + 0.3f * data.speed;                          // (m/s)
     v.maxSpeedReverse = offRoadBody(look.style) ? 10.0f : 12.0f;
     v.forceCurveShape = 0.3f;   // the turbo raises it

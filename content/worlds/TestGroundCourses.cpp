@@ -74,7 +74,8 @@ void addStraight(engine::Scene& scene) {
     addSlabTop(*mesh, kStraightWidth, length);
     // Edge lines, and a cross line every 100 m from the start to read distances by.
     const float hx = kStraightWidth * 0.5f - 0.5f, hz = length * 0.5f, y = kPaintLift, w = kLineWidth;
-    for (const float x : {-hx, hx}) addFlatQuad(*mesh, {x - w, y, -hz}, {x - w, y, hz}, {x + w, y, hz}, {x + w, y, -hz}, kPaint);
+    for (const float x : {-hx, hx})
+        addFlatQuad(*mesh, {x - w, y, -hz}, {x - w, y, hz}, {x + w, y, hz}, {x + w, y, -hz}, kPaint);
     for (float z = -hz + kStraightStartInset; z < hz; z += 100.0f)
         addFlatQuad(*mesh, {-hx, y, z - w}, {-hx, y, z + w}, {hx, y, z + w}, {hx, y, z - w}, kPaint);
     addRenderer(straight, std::move(mesh), "Straight");

@@ -168,9 +168,10 @@ void VehicleController::fixedUpdate() {
             // all the grip there is and no more, so an engine stronger than
             // the tyres pulls at their peak, and a wheel that left the ground
             // (a drop, a bump) does not land spinning and stay spinning.
-            if (m_state.slipAngle < s.rearTyres.peakSlipAngle)
-                allowedSlip = std::min(allowedSlip, tyre.peakSlipRatio * std::max(std::fabs(forwardSpeed), 1.0f) +
-                                                        tyre.grip * kGravity * dt);  // and what the car gains in the step
+            // (m/s) that slip, and what the car gains in the step at the tyre's grip.
+            const float peakSlip =
+                tyre.peakSlipRatio * std::max(std::fabs(forwardSpeed), 1.0f) + tyre.grip * kGravity * dt;
+            if (m_state.slipAngle < s.rearTyres.peakSlipAngle) allowedSlip = std::min(allowedSlip, peakSlip);
             if (s.tractionControl && s.tractionControlRatio > 0.0f) {
                 const float gripSlip = 1.5f * tyre.peakSlipRatio * std::max(std::fabs(forwardSpeed), 1.0f);
                 allowedSlip += (std::min(gripSlip, allowedSlip) - allowedSlip) * s.tractionControlRatio;
