@@ -9,7 +9,8 @@ namespace app {
 
 const char* usageText() {
     return "usage:\n"
-           "  drivewright [--data-dir DIR] [--window WxH] [--fullscreen] [--trace FILE]\n"
+           "  drivewright [--data-dir DIR] [--window WxH] [--fullscreen] [--trace FILE [--trace-draws]]\n"
+           "              [--dt SECONDS]  (each frame advances the game by SECONDS, whatever the clock)\n"
            "  drivewright --headless [--data-dir DIR] [--script FILE] [--seconds S] [--dt SECONDS]\n"
            "              [--trace FILE|-] [--seed N] [--window WxH] [--world NAME --car NAME]\n"
            "              runs S seconds of game time (10 by default; with a script, until it quits or a\n"
@@ -102,6 +103,9 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
                 return fail(fmt::format("--dt: \"{}\" is not a frame time from {} to {} second", v, kShortestFrame,
                                         kLongestFrame));
             o.dt = s;
+            o.dtGiven = true;
+        } else if (a == "--trace-draws") {
+            o.traceDraws = true;
         } else if (a == "--trace") {
             if (!value(v) || v.empty()) return fail("--trace needs a file, or - for standard output");
             o.traceFile = v;
@@ -174,9 +178,11 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         o.mode = Options::Mode::Headless;
         if (!o.screenshotFile.empty()) return fail("--screenshot needs a window; it cannot be used with --headless");
         if (o.fullscreen) return fail("--fullscreen needs a window; it cannot be used with --headless");
+        if (o.traceDraws) return fail("--trace-draws needs a window; it cannot be used with --headless");
     } else {
         if (!o.scriptFile.empty()) return fail("--script is for headless play; add --headless");
         if (!o.traceFile.empty() && o.traceFile == "-") return fail("--trace - is for headless play; add --headless");
+        if (o.traceDraws && o.traceFile.empty()) return fail("--trace-draws needs --trace FILE");
     }
     return {o, {}};
 }

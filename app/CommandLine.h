@@ -1,7 +1,7 @@
 // The game's command line:
 //
 //   drivewright [--data-dir DIR] [--window WxH] [--fullscreen]         play in a window
-//               [--trace FILE]
+//               [--trace FILE [--trace-draws]] [--dt SECONDS]
 //   drivewright --headless [--data-dir DIR] [--script FILE] [--seconds S]
 //               [--dt SECONDS] [--trace FILE|-] [--seed N]             play without a window (bounds below)
 //               [--world NAME --car NAME]                              quick start in a world
@@ -44,6 +44,8 @@ struct Options {
     std::string scriptFile;
     std::optional<double> seconds;  // (s) of unscaled time to run, at most kMostSeconds
     double dt = 0.02;               // (s) frame time of a headless frame, kShortestFrame to kLongestFrame
+    bool dtGiven = false;           // --dt was given: in a window, every frame advances the game by dt
+    bool traceDraws = false;        // the window's trace gets a `draw` event for every frame drawn
     std::string traceFile;          // "-" = standard output
     std::uint64_t seed = 0;
     std::string world;

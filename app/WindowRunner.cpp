@@ -180,6 +180,30 @@ std::string residentMemory() {
                        anon / 1024, file / 1024, std::max(shmem, 0L) / 1024);
 }
 
+// The trace's `draw` event: where the frame just drawn showed the camera and
+// each moving body (asked for with --trace-draws).
+void traceDrawn(const backend::DrawnPoses& poses) {
+    auto vec = [](const engine::Vec3& v) {
+        return nlohmann::ordered_json::array({engine::jsonFloat(v.x), engine::jsonFloat(v.y), engine::jsonFloat(v.z)});
+    };
+    engine::Trace::Event e = engine::Trace::event("draw");
+    if (poses.hasCamera) {
+        e["camera"] = {{"pos", vec(poses.cameraPosition)},
+                       {"forward", vec(poses.cameraForward)},
+                       {"fov", engine::jsonFloat(poses.fieldOfView)}};
+    }
+    nlohmann::ordered_json bodies = nlohmann::ordered_json::array();
+    for (const backend::DrawnPoses::Body& b : poses.bodies) {
+        const engine::Quat& q = b.rotation;
+        bodies.push_back({{"name", b.name},
+                          {"pos", vec(b.position)},
+                          {"rot", nlohmann::ordered_json::array({engine::jsonFloat(q.x), engine::jsonFloat(q.y),
+                                                                 engine::jsonFloat(q.z), engine::jsonFloat(q.w)})}});
+    }
+    e["bodies"] = std::move(bodies);
+    engine::Trace::write(std::move(e));
+}
+
 // Frame times kept for the medians in the log.
 struct FrameTimes {
     std::vector<float> frame;  // (ms) start to start
@@ -313,7 +337,7 @@ int runWindow(const Options& options) {
     Clock::time_point frameStart = loopStart;
     Clock::time_point nextFrame = loopStart;
     Clock::time_point lastReport = loopStart;
-    double dt = engine::Time::kFixedDeltaTime;
+    double dt = options.dtGiven ? options.dt : engine::Time::kFixedDeltaTime;
 
     while (running) {
         SDL_Event e;
@@ -361,6 +385,7 @@ int runWindow(const Options& options) {
             // The pixels are read before the swap; the file is written after it.
             if (!shotFile.empty() && !machine.readScreenPixels(shot)) shot = engine::Texture();
             if (drawn) {
+                if (options.traceDraws && engine::Trace::enabled()) traceDrawn(renderer->drawnPoses());
                 window->swap();
                 ++framesDrawn;
             }
@@ -423,9 +448,12 @@ int runWindow(const Options& options) {
         }
         const Clock::time_point now = Clock::now();
         dt = seconds(frameStart, now);
+        const double frameSeconds = dt;
         times.work.push_back(static_cast<float>(seconds(frameStart, workEnd) * 1000.0));
-        times.frame.push_back(static_cast<float>(dt * 1000.0));
+        times.frame.push_back(static_cast<float>(frameSeconds * 1000.0));
         frameStart = now;
+        // --dt: the game moves by the same time every frame, however long the frame took.
+        if (options.dtGiven) dt = options.dt;
         if (timing && seconds(lastReport, now) >= 1.0) {
             FrameTimes last{{times.frame.begin() + static_cast<long>(reported), times.frame.end()},
                             {times.work.begin() + static_cast<long>(reported), times.work.end()}};

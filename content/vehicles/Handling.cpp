@@ -110,12 +110,12 @@ CarPhysics carPhysicsFor(const game::CarDataHolder& data, const CarLook& look, f
     // slides), so a car pulls at its tyres' peak until the engine's falling
     // push meets it, below 100 km/h; past that the engine decides, so the
     // engine and turbo upgrades shorten every car's 0-100 km/h. The drift
-    // car pulls 1.5 times what its rear tyres hold at rest (along),
+    // car pulls 1.5 times what its rear tyres hold at rest (across),
     // whatever its stats, so that the throttle can always keep its rear
     // wheels spinning in a slide.
     const float pull = (6.2f + 8.0f * s - 3.7f * s * s) * (formula ? 1.15f : 1.0f);
     const float rearHold = grip * kGravity * 0.5f;  // (m/s²) what the rear axle holds at rest, over the mass
-    v.maxDriveForce = spec.mass * (drifter ? 1.5f * kLongitudinalGrip * rearHold : pull) / 1000.0f;  // (kN)
+    v.maxDriveForce = spec.mass * (drifter ? 1.5f * rearHold : pull) / 1000.0f;  // (kN)
     v.maxSpeedForward = 20.0f + 0.3f * data.speed;                          // (m/s)
     v.maxSpeedReverse = offRoadBody(look.style) ? 10.0f : 12.0f;
     v.forceCurveShape = 0.3f;   // the turbo raises it
@@ -161,11 +161,12 @@ CarPhysics carPhysicsFor(const game::CarDataHolder& data, const CarLook& look, f
     // tyres forgive slides anyway and need less of it; the single-seater's
     // rear, pressed down by its wing, more.
     v.rearTyres.slideGrip = std::min(t.slideGrip + 0.06f - 0.04f * o + (formula ? 0.08f : 0.0f), 0.95f);
-    // The drift car's harder rear tyres let go earlier and slide as freely as its front.
+    // The drift car's harder rear tyres let go earlier, and sliding keep
+    // only a little more than its front ones: just enough that a slide let
+    // go straightens, so the throttle holds a slide easily.
     if (drifter) {
-        v.rearTyres.grip = 0.9f * grip;
-        v.rearTyres.lateralGrip = 0.95f;
-        v.rearTyres.slideGrip = t.slideGrip;
+        v.rearTyres.grip = 0.95f * grip;
+        v.rearTyres.slideGrip = t.slideGrip + 0.05f;
     }
     // Along the heading the tyres grip kLongitudinalGrip times their peak
     // across it; the side force (grip × lateralGrip) stays as set above.

@@ -9,6 +9,7 @@
 #include "game/core/GameSettings.h"
 #include "game/core/Registry.h"
 #include "game/core/TimerUtil.h"
+#include "game/driving/ClickableItem.h"
 #include "game/driving/ControlTypeSwitcher.h"
 #include "game/driving/InputManager.h"
 #include "game/driving/VehicleScript.h"
@@ -239,7 +240,21 @@ void GameScript::buttonInput() {
     } else {
         InputManager::left = 0.0f;
     }
-    if (InputManager::getSingleTouchBool("Brake")) InputManager::handBrake = 1.0f;
+    // A tap puts the hand brake on until a pedal is held. A finger kept on the
+    // button holds it on over a held pedal too, as the held key does (the
+    // hand-brake turn: gas, full lock and the hand brake together).
+    if (InputManager::ClickInfoRef brake = InputManager::getSingleTouchData("Brake")) {
+        InputManager::handBrake = 1.0f;
+        m_heldBrakeButton = brake->gameObject;  // empty for a key, which presses anew every frame
+    }
+    if (const engine::SceneObject* button = m_heldBrakeButton.get()) {
+        const ClickableItem* item = button->getComponent<ClickableItem>();
+        if (item && item->pressed) {
+            InputManager::handBrake = 1.0f;
+        } else {
+            m_heldBrakeButton.reset();
+        }
+    }
 }
 
 DriveInput GameScript::computeDriveInput(float forward, float roll, float handBrake, float speed) {

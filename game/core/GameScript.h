@@ -127,6 +127,7 @@ private:
     engine::Ref<engine::SceneObject> m_vehicle;
     bool m_placed = false;
     bool m_heldForCountdown = true;  // the car's body waits for play to begin
+    engine::Ref<engine::SceneObject> m_heldBrakeButton;  // the hand-brake button while a finger holds it
     long m_shownSpeed = 0;
     bool m_speedShown = false;
     double m_refreshNoticeShownAt = 0.0;  // (s, game time)

@@ -189,6 +189,7 @@ void VehicleScript::DriftMode() {
     hudLabel(&GameMenuManager::driftOnOff, driftMode);
     if (engine::VehicleController* car = currentVehicle()) {
         engine::VehicleSettings& s = car->settings;
+        s.driftMode = driftMode;
         if (driftMode) {
             s.steeringAssist = false;
             s.tractionControl = true;

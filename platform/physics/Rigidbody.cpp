@@ -28,11 +28,20 @@ Rigidbody::~Rigidbody() {
 void Rigidbody::onEnable() {
     if (!m_world) m_world = PhysicsWorld::currentOrNull();
     if (m_world) m_world->state().addBody(*this);
+    // The steps move the object: it is drawn between its poses around the last one.
+    if (m_world && !m_movedBySteps) {
+        object().setMovedBySteps(true);
+        m_movedBySteps = true;
+    }
 }
 
 void Rigidbody::onDisable() {
     if (m_world) m_world->state().removeBody(*this);
     m_world = nullptr;
+    if (m_movedBySteps) {
+        object().setMovedBySteps(false);
+        m_movedBySteps = false;
+    }
 }
 
 void Rigidbody::transformChanged(SceneObject&) { m_state->moved = true; }

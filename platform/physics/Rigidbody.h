@@ -91,6 +91,7 @@ private:
     PhysicsWorld* m_world = nullptr;
     Vec3 m_centerOfMass{0.0f};
     bool m_kinematic = false;
+    bool m_movedBySteps = false;  // the object is marked as moved by the steps (for drawing)
     friend class PhysicsWorld;
     friend struct detail::WorldState;
 };

@@ -52,8 +52,10 @@ void Engine::step(double unscaledDt) {
     // 2. physics steps.
     for (int k = 0; k < due; ++k) {
         Time::beginFixedStep();
+        m_stepPoses.beforeStep();
         runStep(FixedStep, &Component::fixedUpdate, &Component::m_skipFixedUpdate);
         for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->physicsStep(Time::fixedDeltaTime());
+        m_stepPoses.afterStep();
         Time::endFixedStep();
     }
 

@@ -5,7 +5,8 @@
 //   1. systems dispatch the input read by the back end (UI pointer events);
 //      components that came alive since the last frame get start();
 //   2. the fixed steps that are due: every fixedUpdate, then the systems'
-//      physics step and trigger events;
+//      physics step and trigger events (the poses of the objects they move
+//      are kept around each, for drawing between steps: StepPoses.h);
 //   3. every update, in the order components came alive;
 //   4. waiting routines and timed calls that are due; then every lateUpdate;
 //   5. deferred work: destroyed objects go, scene operations advance;
@@ -23,6 +24,7 @@
 #include "platform/routine/RoutineScheduler.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/scene/StepPoses.h"
 
 namespace engine {
 
@@ -101,6 +103,8 @@ public:
     AudioDevice* audio() { return m_services.audio; }
     void addSystem(EngineSystem* system);
     void removeSystem(EngineSystem* system);
+    // The poses of the objects the fixed steps move, around the last step (for drawing).
+    StepPoses& stepPoses() { return m_stepPoses; }
 
     size_t liveComponentCount() const;
 
@@ -141,6 +145,7 @@ private:
     // Watched, not owned: an object may go with its tree or its scene before the queue is flushed.
     std::vector<Ref<SceneObject>> m_destroyQueue;
     std::vector<EngineSystem*> m_systems;
+    StepPoses m_stepPoses;
     int m_holdWaking = 0;
     bool m_liveHoles = false;
     bool m_stepperHoles = false;

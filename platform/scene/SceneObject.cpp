@@ -16,6 +16,15 @@ SceneObject::~SceneObject() {
     m_components.clear();
 }
 
+void SceneObject::setMovedBySteps(bool moved) {
+    StepPoses& poses = m_scene->engine().stepPoses();
+    if (moved) {
+        poses.track(*this);
+    } else {
+        poses.untrack(*this);
+    }
+}
+
 std::string SceneObject::path() const {
     if (!m_parent) return m_name;
     return m_parent->path() + "/" + m_name;

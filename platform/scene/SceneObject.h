@@ -22,6 +22,7 @@
 #include "platform/math/Types.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/StepPoses.h"
 
 namespace engine {
 
@@ -122,6 +123,14 @@ public:
     Vec3 transformPoint(const Vec3& local) const;
     Vec3 inverseTransformPoint(const Vec3& world) const;
 
+    // Moved by the fixed steps (a physics body's object): the engine keeps
+    // its poses around the last step, and it is drawn between them (see
+    // StepPoses.h). Counted: each true is taken back by one false.
+    void setMovedBySteps(bool moved);
+    bool movedBySteps() const { return m_stepPose && m_stepPose->holders > 0; }
+    // Its poses around the last step; nullptr when it was never moved by the steps.
+    const StepPose* stepPose() const { return m_stepPose.get(); }
+
     // Components.
     template <typename T, typename... Args>
     T& addComponent(Args&&... args) {
@@ -176,6 +185,7 @@ public:
 private:
     friend class Engine;
     friend class Scene;
+    friend class StepPoses;
 
     void attach(std::unique_ptr<Component> component);
     void refreshActiveInHierarchy(bool parentActive);
@@ -217,6 +227,7 @@ private:
     mutable Mat4 m_worldMatrix{1.0f};  // local to world, when not stale
     mutable Quat m_worldRotation = identityQuat();
     mutable Vec3 m_worldScale{1.0f};
+    std::unique_ptr<StepPose> m_stepPose;  // only for objects moved by the steps
     Lifetime m_lifetime;
 };
 

@@ -7,7 +7,10 @@
 // 3 rear right. The front pair steers; the drive is shared by driveBalance,
 // the brakes by brakeBalance, the rear pair's share held below what its
 // tyres can take (so a hard stop locks the fronts first and runs straight);
-// the hand brake holds the rear pair.
+// the hand brake holds the rear pair, declutching their drive, and with the
+// wheels turned helps the car round into a slide. Such a slide is one the
+// driver asked for (state().slideAsked): the assists help hold it, and let
+// go of everything, it is eased out (docs/physics.md, "Drifts on demand").
 //
 // Inputs are read at each physics step (fixedUpdate, before the world's
 // step); the wheel meshes ("wheel parents") are posed in lateUpdate.
@@ -36,6 +39,10 @@ struct VehicleState {
     float drivenWheelSpeed = 0.0f;  // (m/s) mean surface speed of the driven wheels, signed
     bool tractionControlActing = false;
     bool brakeAssistActing = false;
+    // A slide the driver asked for: the hand brake was pulled at speed, and
+    // the car has not come out of the slide since. The assists help hold it
+    // rather than stop it.
+    bool slideAsked = false;
 };
 
 class VehicleController : public Component {
@@ -84,7 +91,19 @@ public:
 
 private:
     void findParts();
+    // Keeps state().slideAsked: set by the hand brake at speed, cleared once
+    // the car has run straight for a moment or stopped.
+    void updateSlideAsked(float handbrake, float groundSpeed, float dt);
+    // The hand-brake turn, the spin guard and the let-go: with the hand brake
+    // on and the wheels turned, the body is helped round towards a slide
+    // that follows the steering; later in an asked slide, a deep slide that
+    // keeps growing is slowed, and with every input let go (letGo) the slide
+    // is eased out. slideRight (degrees): the velocity's angle to the right
+    // of the nose.
+    void guideSlide(float handbrake, float forwardSpeed, float slideRight, bool letGo, const Vec3& up, float dt);
     VehicleState m_state;
+    float m_straightFor = 0.0f;  // (s) the car has run without sliding during an asked slide
+    float m_lastSlide = 0.0f;    // (degrees) slideRight of the last step
     Rigidbody* m_body = nullptr;
     float m_steer = 0.0f;  // (degrees) current front wheel angle
 };

@@ -61,6 +61,14 @@ struct VehicleSettings {
     bool brakeAssist = false;
     float brakeAssistRatio = 0.0f;
 
+    // Drift mode: while a slide asked for with the hand brake lasts, the
+    // throttle keeps the driven rear wheels spinning (sliding, their tyres
+    // hold no more than the drive turns them against, and they may spin
+    // 15 m/s past the car whatever maxDriveSlip says), so that even a car
+    // whose engine is weak for its grip holds a slide with throttle and
+    // counter-steer. Switched by the driving scene's drift button.
+    bool driftMode = false;
+
     // --- tyres ---
     TyreSettings frontTyres;
     TyreSettings rearTyres;

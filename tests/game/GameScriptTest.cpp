@@ -9,6 +9,7 @@
 
 #include "game/core/GameSettings.h"
 #include "game/core/TimerUtil.h"
+#include "game/driving/ClickableItem.h"
 #include "game/driving/InputManager.h"
 #include "game/driving/VehicleScript.h"
 #include "game/hud/GameUIAnchor.h"
@@ -179,6 +180,30 @@ TEST_F(Buttons, TheHandBrakeStaysOnAfterOnePressUntilAPedalIsHeld) {
     InputManager::unRegisterTouch("Reverse Pedal");
     d.frames(1);
     EXPECT_EQ(InputManager::forward, 0.0f);
+}
+
+// The hand-brake turn on a touch screen: gas held, then a finger kept on the
+// hand brake. The held pedal clears a tapped hand brake every frame, so only
+// the finger still on the button can keep it on.
+TEST_F(Buttons, AFingerKeptOnTheHandBrakeHoldsItOnOverTheHeldGas) {
+    engine::SceneObject& button = d.scene().createObject("Brake");
+    auto& item = button.addComponent<game::ClickableItem>();
+    d.frames(1);
+    InputManager::registerTouch("Gas Pedal");
+    auto press = std::make_shared<InputManager::ClickInfo>("Brake");
+    press->gameObject = &button;
+    item.pressed = true;
+    InputManager::registerTouch(press);
+    d.frames(1);
+    EXPECT_EQ(d.car()->handbrakeInput, 1.0f) << "on at the press";
+    d.frames(5);
+    EXPECT_EQ(d.car()->handbrakeInput, 1.0f) << "held on over the gas";
+    EXPECT_EQ(InputManager::forward, 1.0f);
+    item.pressed = false;  // the finger lifts
+    d.frames(1);
+    EXPECT_EQ(d.car()->handbrakeInput, 0.0f) << "the held gas takes it off once the finger is gone";
+    d.frames(3);
+    EXPECT_EQ(d.car()->handbrakeInput, 0.0f);
 }
 
 TEST_F(Buttons, LeftAndRightSetTheButtonSteeringAndGasWinsOverReverse) {

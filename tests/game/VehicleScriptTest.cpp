@@ -230,6 +230,7 @@ TEST_F(VehicleScriptTest, DriftModeRetunesTheCarAndPutsItBackExactly) {
     press("DriftMode");
     g.frames(1);
     EXPECT_TRUE(script->driftMode);
+    EXPECT_TRUE(s.driftMode);
     EXPECT_FALSE(s.steeringAssist);
     EXPECT_TRUE(s.tractionControl);
     EXPECT_FLOAT_EQ(s.steeringAssistRatio, 0.7f);
@@ -242,6 +243,7 @@ TEST_F(VehicleScriptTest, DriftModeRetunesTheCarAndPutsItBackExactly) {
     press("DriftMode");
     g.frames(1);
     EXPECT_FALSE(script->driftMode);
+    EXPECT_FALSE(s.driftMode);
     EXPECT_TRUE(s.steeringAssist);
     EXPECT_FALSE(s.tractionControl);
     EXPECT_EQ(s.steeringAssistRatio, 0.33f);

@@ -1,9 +1,9 @@
 // Every car of the default car table, built from its game template with
 // the stored tuning a fresh install has, driven on real physics: a hard stop
 // in a straight line (also with the garage's brake upgrades), a full-throttle
-// start, a hand-brake turn and its recovery, a power slide held by throttle
-// and counter-steer, a fast run over flat ground, and a car settling after
-// it is placed.
+// start, a hand-brake turn and its recovery, the hand-brake turn under power
+// a player makes, a slide held with the keys alone and let go, a fast run
+// over flat ground, and a car settling after it is placed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 
 #include "content/Content.h"
 #include "game/core/GameManager.h"
+#include "game/driving/VehicleScript.h"
 #include "game/vehicle/DefaultCarTable.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -29,17 +30,11 @@ using namespace engine;
 
 struct CarCase {
     const char* name;
-    // Whether its engine can keep the rear wheels spinning in a slide, so that
-    // throttle and counter-steer hold it (the weak and the heavy cars cannot
-    // without the garage's engine upgrades; the single-seater's slicks bite).
-    bool holdsPowerSlide;
 };
 
 const CarCase kCars[] = {
-    {"Mustang", true},     {"MercedesF1", false}, {"Acura", true},        {"Koenisegg", true},
-    {"Zonda", true},       {"Mclaren", true},     {"Lamborghini", false}, {"Ferrari", true},
-    {"Cammaro", false},    {"Challenger", true},  {"Aston", false},       {"Dodge", false},
-    {"X5", false},         {"Drift", true},       {"Raptor", false},
+    {"Mustang"}, {"MercedesF1"}, {"Acura"}, {"Koenisegg"}, {"Zonda"}, {"Mclaren"}, {"Lamborghini"}, {"Ferrari"},
+    {"Cammaro"}, {"Challenger"}, {"Aston"}, {"Dodge"}, {"X5"}, {"Drift"}, {"Raptor"},
 };
 
 void PrintTo(const CarCase& c, std::ostream* out) { *out << c.name; }
@@ -225,46 +220,96 @@ TEST_P(TemplateCar, AHandBrakeTurnSlidesAndTheCarRecoversHandsOff) {
     EXPECT_EQ(controller->groundedWheelCount(), 4);
 }
 
-// With drift-mode settings (rear-wheel drive, no traction control), after a
-// short hand-brake pull at 18 m/s, on the cars whose engines can spin their
-// rear wheels: throttle and counter-steer hold the slide; lifting off and
-// steering along the slide ends it.
-class PowerSlideCar : public TemplateCar {};
-
-TEST_P(PowerSlideCar, ThrottleAndCounterSteerHoldIt) {
+// The hand-brake turn a player makes: gas held, full lock and the hand
+// brake together at 45 km/h. The rear wheels lock (the hand brake
+// declutches their drive) and the car swings round: past 20 degrees of slip
+// within half a second, for every car, with its assists as the garage
+// leaves them.
+TEST_P(TemplateCar, AHandBrakeTurnUnderPowerSlidesPast20DegreesWithinHalfASecond) {
     ASSERT_NE(controller, nullptr);
-    controller->settings.tractionControl = false;
-    controller->settings.steeringAssist = false;
-    controller->settings.driveBalance = 0.05f;
-    controller->settings.antiRoll = 0.5f;
     settle();
-    launch(18.0f);
+    launch(12.5f);
+    controller->throttleInput = 1.0f;
     g.frames(5);
     controller->steerInput = 1.0f;
     controller->handbrakeInput = 1.0f;
-    g.frames(20);
-    controller->handbrakeInput = 0.0f;
-    int held = 0;
-    for (int i = 0; i < 200; ++i) {
-        // Steer into the slide and against the rotation; less throttle the further it goes.
-        const float slip = signedSlip();
-        const float yaw = body->angularVelocity().y;
-        controller->steerInput = std::clamp(slip / 35.0f - 0.6f * yaw + (slip + 20.0f) / 40.0f, -1.0f, 1.0f);
-        controller->throttleInput = std::clamp(0.7f + (slip + 20.0f) / 20.0f, 0.0f, 1.0f);
+    int steps = 0;
+    while (steps < 25 && controller->slipAngleDegrees() <= 20.0f) {
         step();
-        if (i >= 50 && controller->slipAngleDegrees() > 8.0f) ++held;
+        ++steps;
     }
-    EXPECT_GE(held, 120) << "frames of the last three seconds still sliding";
-    EXPECT_GT(controller->speed(), 10.0f);
+    EXPECT_LE(steps, 25) << "steps of 0.02 s; the slip reached " << controller->slipAngleDegrees();
+    EXPECT_GT(controller->slipAngleDegrees(), 20.0f);
+    EXPECT_TRUE(controller->state().slideAsked);
+}
 
+// A slide held with the keys: after a hand-brake pull at 45 km/h with gas
+// held, a player who only presses and lets go of the keys (full lock one
+// way or the other, or none; full throttle or none) keeps the car sliding
+// past the drift score's 15 degrees for two seconds: the drift car as it
+// comes, every other car in drift mode (its settings as the HUD's drift
+// button leaves them). Let go of everything, the car comes out of the
+// slide by itself, still rolling.
+class HeldSlideCar : public TemplateCar {
+protected:
+    // What the drift button leaves once the HUD has flipped its assists:
+    // steering assist on, traction control off.
+    void driftModeOn() {
+        VehicleSettings& s = controller->settings;
+        s.driftMode = true;
+        s.steeringAssist = true;
+        s.steeringAssistRatio = game::VehicleScript::kDriftSteeringAssistRatio;
+        s.tractionControl = false;
+        s.antiRoll = game::VehicleScript::kDriftAntiRoll;
+        s.driveBalance = game::VehicleScript::kDriftDriveBalance;
+    }
+};
+
+TEST_P(HeldSlideCar, KeysAloneHoldItForTwoSecondsAndLettingGoEndsIt) {
+    ASSERT_NE(controller, nullptr);
+    if (std::string(GetParam().name) != "Drift") driftModeOn();
+    settle();
+    launch(12.5f);
+    controller->throttleInput = 1.0f;
+    g.frames(5);
+    controller->steerInput = 1.0f;
+    controller->handbrakeInput = 1.0f;
+    g.frames(15);
+    controller->handbrakeInput = 0.0f;
+    // The player: in this right-hand slide the velocity points left of the
+    // nose. Counter-steer while the slide is deep (past 25 degrees) or still
+    // swinging out, steer into the turn again while it is shallow or
+    // swinging back, hold the wheel straight between; lift off past 40
+    // degrees.
+    float longest = 0.0f;
+    float run = 0.0f;
+    float most = 0.0f;
+    for (int i = 0; i < 250; ++i) {
+        const float slip = -signedSlip();
+        const float swing = body->angularVelocity().y;  // + turning further into the slide
+        const float urge = (slip - 25.0f) / 10.0f + swing / 0.5f;  // > 0: the slide wants catching
+        float steer = 0.0f;
+        if (urge > 0.5f) steer = -1.0f;
+        else if (urge < -0.5f) steer = 1.0f;
+        controller->steerInput = steer;
+        controller->throttleInput = slip < 40.0f ? 1.0f : 0.0f;
+        step();
+        most = std::max(most, controller->slipAngleDegrees());
+        const bool drifting = controller->slipAngleDegrees() >= 15.0f && controller->speedKmh() > 12.0f;
+        run = drifting ? run + 0.02f : 0.0f;
+        longest = std::max(longest, run);
+    }
+    EXPECT_GE(longest, 2.0f) << "(s) the longest slide past 15 degrees; the most was " << most;
+
+    controller->steerInput = 0.0f;
     controller->throttleInput = 0.0f;
     bool recovered = false;
     for (int i = 0; i < 200 && !recovered; ++i) {
-        controller->steerInput = std::clamp(signedSlip() / 25.0f, -1.0f, 1.0f);
         step();
-        recovered = controller->slipAngleDegrees() < 3.0f && std::fabs(body->angularVelocity().y) < 0.1f;
+        recovered = controller->slipAngleDegrees() < 5.0f && std::fabs(body->angularVelocity().y) < 0.2f;
     }
-    EXPECT_TRUE(recovered);
+    EXPECT_TRUE(recovered) << "still at " << controller->slipAngleDegrees() << " degrees after 4 s";
+    EXPECT_GT(car->up().y, 0.99f);
 }
 
 // Five seconds between 25 and 30 m/s over flat ground: the wheels stay on
@@ -310,15 +355,8 @@ TEST_P(TemplateCar, APlacedCarSettlesWithoutSlipOnAllFourWheels) {
 
 std::string caseName(const ::testing::TestParamInfo<CarCase>& p) { return p.param.name; }
 
-std::vector<CarCase> powerSliders() {
-    std::vector<CarCase> out;
-    for (const CarCase& c : kCars)
-        if (c.holdsPowerSlide) out.push_back(c);
-    return out;
-}
-
 INSTANTIATE_TEST_SUITE_P(Table, TemplateCar, ::testing::ValuesIn(kCars), caseName);
-INSTANTIATE_TEST_SUITE_P(Table, PowerSlideCar, ::testing::ValuesIn(powerSliders()), caseName);
+INSTANTIATE_TEST_SUITE_P(Table, HeldSlideCar, ::testing::ValuesIn(kCars), caseName);
 
 // The table above is the default car table, car for car.
 TEST(TemplateCars, AreTheDefaultCarTable) {

@@ -145,19 +145,100 @@ TEST(ChaseCamera, KeepsTheCarInViewThroughSpinsUTurnsAndReversingInEachChaseMode
         s.drive(1.5f, 0.0f, 0.0f, 0.0f, "coming out of it");
         s.drive(5.0f, 0.6f, 1.0f, 0.0f, "a U-turn on full lock");
 
-        // Reversing: the camera stays on the car's tail side and does not close in.
+        // Reversing: at first the camera stays on the car's tail side; after a
+        // moment it turns round to look the way the car goes, never closing in.
         s.drive(1.5f, 0.0f, 0.0f, 0.0f, "stopping");
         float nearest = 1e9f;
+        int turnedAt = -1;
         for (int i = 0; i < 300; ++i) {
             s.drive(0.02f, -1.0f, 0.0f, 0.0f, "reversing");
             nearest = std::min(nearest, glm::length(s.cam->object().worldPosition() - s.target().worldPosition()));
-            if (i > 50) {
-                ASSERT_GT(s.behind(), 0.5f * full) << "the camera swung round while reversing";
+            if (i > 15 && s.car.controller->speed() > -s.cam->lookBackSpeed) {
+                ASSERT_GT(s.behind(), 0.5f * full) << "frame " << i << ": the camera swung round before reversing";
             }
+            if (turnedAt < 0 && s.behind() < -0.5f * full) turnedAt = i;
         }
         EXPECT_LT(s.car.controller->speed(), -8.0f) << "the car reversed";
         EXPECT_GT(nearest, 0.6f * full) << "(m) of " << full;
+        ASSERT_GE(turnedAt, 0) << "the camera never turned round to look the way the car reverses";
+        EXPECT_GT(turnedAt * 0.02f, s.cam->lookBackDelay) << "(s) it waits a moment before it turns";
+        EXPECT_LT(turnedAt * 0.02f, 3.0f) << "(s)";
+        EXPECT_GT(glm::dot(s.cam->object().forward(), -s.target().forward()), 0.8f) << "it looks behind the car";
     }
+}
+
+TEST(ChaseCamera, AfterReversingItTurnsBackOnceTheCarGoesForwards) {
+    Stage s({-50, 0.6f, -50}, 0.0f);
+    s.inTheOpen = true;
+    const float full = s.cam->fullBoomLength();
+    // A short reverse, stopped before the look back: the view stays behind.
+    s.drive(0.5f, -1.0f, 0.0f, 0.0f, "a short reverse");
+    EXPECT_FALSE(s.cam->lookingBack());
+    s.drive(1.0f, 0.0f, 0.0f, 1.0f, "stopped");
+    EXPECT_GT(s.behind(), 0.8f * full);
+    // A long one turns it round; forwards again turns it back.
+    s.drive(3.0f, -1.0f, 0.0f, 0.0f, "reversing");
+    EXPECT_TRUE(s.cam->lookingBack());
+    EXPECT_LT(s.behind(), -0.8f * full);
+    s.drive(4.0f, 1.0f, 0.0f, 0.0f, "driving off forwards");
+    ASSERT_GT(s.car.controller->speed(), 3.0f) << "the car goes forwards";
+    EXPECT_FALSE(s.cam->lookingBack());
+    EXPECT_GT(s.behind(), 0.8f * full);
+}
+
+// Heading of the camera over the ground (degrees, 0 north along +z).
+float yawOf(const Vec3& f) { return glm::degrees(std::atan2(f.x, f.z)); }
+
+TEST(ChaseCamera, ThroughASlideItLooksAlongThePathNotTheNose) {
+    struct Case {
+        float slip;      // (degrees) of the nose from the way the car travels
+        float expected;  // (degrees) the camera's heading from the travel
+        float within;
+    };
+    // Followed fully up to 60 degrees; a car spun round (sliding backwards)
+    // is followed by its nose again, bounded as ever.
+    const Case cases[] = {{0, 0, 3}, {25, 0, 5}, {40, 0, 6}, {55, 0, 8}, {-40, 0, 6}, {160, 160, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "slip " << c.slip);
+        Stage s({0, 0.6f, -100}, 0.0f);
+        // Moved by hand along +z at 15 m/s, its nose turned by the slip angle.
+        s.car.body->setKinematic(true);
+        SceneObject& target = s.target();
+        const Quat nose = glm::angleAxis(glm::radians(c.slip), Vec3(0, 1, 0));
+        target.setWorldPose(target.worldPosition(), nose);
+        s.frame("placed");
+        for (int i = 0; i < 100; ++i) {
+            s.car.body->movePosition(target.worldPosition() + Vec3(0.0f, 0.0f, 15.0f * 0.02f));
+            s.car.body->moveRotation(nose);
+            s.frame("sliding");
+        }
+        const float travelled = std::remainder(yawOf(s.cam->object().forward()) - 0.0f, 360.0f);
+        EXPECT_NEAR(travelled, c.expected, c.within) << "(degrees) the camera's heading from the car's path";
+    }
+}
+
+TEST(ChaseCamera, TheFieldOfViewWidensALittleWithSpeedAndEasesBack) {
+    Stage s({-50, 0.6f, -100}, 0.0f);
+    s.inTheOpen = true;
+    s.car.controller->settings.maxDriveForce = 10.0f;  // (kN) put down without wheelspin
+    s.drive(0.5f, 0.0f, 0.0f, 0.0f, "standing");
+    const float standing = s.view->fieldOfView;
+    EXPECT_NEAR(standing, s.cam->views[0].fieldOfView, 0.05f);
+    float last = standing;
+    float largestStep = 0.0f;
+    for (int i = 0; i < 300; ++i) {
+        s.drive(0.02f, 1.0f, 0.0f, 0.0f, "speeding up");
+        largestStep = std::max(largestStep, std::fabs(s.view->fieldOfView - last));
+        last = s.view->fieldOfView;
+    }
+    const float speed = glm::length(s.car.body->velocity());
+    ASSERT_GT(speed, 15.0f) << "(m/s) the car got going";
+    const float full = std::min(speed / s.cam->wideSpeed, 1.0f) * s.cam->speedFieldOfView;
+    EXPECT_GT(s.view->fieldOfView, standing + 0.6f * full) << "at " << speed << " m/s";
+    EXPECT_LE(s.view->fieldOfView, standing + s.cam->speedFieldOfView + 1e-3f) << "a little, no more";
+    EXPECT_LT(largestStep, 0.25f) << "(degrees in a frame) it eases";
+    s.drive(5.0f, 0.0f, 0.0f, 1.0f, "stopping");
+    EXPECT_NEAR(s.view->fieldOfView, standing, 0.3f);
 }
 
 TEST(ChaseCamera, ATargetTurningAtAnyRateStaysInViewAndTheLagIsBounded) {

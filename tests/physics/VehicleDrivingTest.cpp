@@ -1,11 +1,13 @@
 // The vehicle package driven on real physics: pulling away, braking, a
-// hand-brake turn and its recovery, a jump, a trigger under the wheels,
-// reset, absurd tuning, and the same inputs giving the same pose.
+// hand-brake turn and its recovery, the hand brake under power and the
+// assists in a slide asked for, a jump, a trigger under the wheels, reset,
+// absurd tuning, and the same inputs giving the same pose.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "physics/PhysicsFixture.h"
@@ -219,6 +221,128 @@ TEST(Driving, PowerAndCounterSteerHoldASlide) {
         recovered = car.controller->slipAngleDegrees() < 3.0f && std::fabs(car.body->angularVelocity().y) < 0.1f;
     }
     EXPECT_TRUE(recovered);
+}
+
+// Gas held, the hand brake still locks the rear wheels: it declutches
+// their drive, which would otherwise keep them turning against it (here the
+// drive is stronger than the hand brake). The front wheels of an
+// all-wheel-drive car keep their drive. Pulled at speed it asks for a
+// slide, which ends once the car has run straight for a moment; pulled
+// standing, it asks for nothing. Without steering it turns nothing.
+TEST(Driving, UnderPowerTheHandBrakeLocksTheRearWheelsAndAsksForASlide) {
+    for (float balance : {0.0f, 0.5f}) {
+        SCOPED_TRACE("front share of the drive " + std::to_string(balance));
+        PhysicsScene ps;
+        ps.flatGround(2000.0f);
+        VehicleRigSpec spec;
+        spec.settings.maxDriveForce = 20.0f;
+        spec.settings.handbrakeForce = 12.0f;
+        spec.settings.driveBalance = balance;
+        VehicleRig car = ps.car({0, 0, 0}, 0.0f, spec);
+        ps.run(0.5f);
+        car.controller->handbrakeInput = 1.0f;
+        ps.run(0.2f);
+        EXPECT_FALSE(car.controller->state().slideAsked) << "standing";
+        car.controller->handbrakeInput = 0.0f;
+        launch(car, 12.0f);
+        car.controller->throttleInput = 1.0f;
+        ps.run(0.1f);
+        car.controller->handbrakeInput = 1.0f;
+        ps.run(0.3f);
+        EXPECT_TRUE(car.controller->state().slideAsked);
+        EXPECT_EQ(car.wheels[2]->angularVelocity(), 0.0f) << "the rear left turns";
+        EXPECT_EQ(car.wheels[3]->angularVelocity(), 0.0f) << "the rear right turns";
+        EXPECT_GT(car.wheels[0]->angularVelocity() * car.wheels[0]->radius, 0.8f * car.controller->speed());
+        EXPECT_EQ(car.controller->state().driveForce > 0.0f, balance > 0.0f) << "the front wheels' drive";
+        EXPECT_LT(car.controller->slipAngleDegrees(), 3.0f) << "it turned without steering";
+
+        car.controller->handbrakeInput = 0.0f;
+        car.controller->throttleInput = 0.0f;
+        ps.run(0.2f);
+        EXPECT_TRUE(car.controller->state().slideAsked) << "over at once";
+        ps.run(0.3f);
+        EXPECT_FALSE(car.controller->state().slideAsked) << "still asked after running straight";
+    }
+}
+
+// The assists help without stopping a slide the driver asked for: through a
+// hand-brake turn held with full lock and the throttle, the steering assist
+// leaves the lock whole (it takes lock away at speed otherwise) and traction
+// control lets the rear wheels spin; hands off the wheel, the assist
+// counter-steers and the car comes out of it.
+TEST(Driving, TheAssistsStandBackInASlideAskedForAndCatchItHandsOff) {
+    PhysicsScene ps;
+    ps.flatGround(2000.0f);
+    VehicleRigSpec spec;
+    spec.settings.maxDriveForce = 20.0f;
+    spec.settings.steeringAssist = true;
+    spec.settings.steeringAssistRatio = 1.0f;
+    spec.settings.tractionControl = true;
+    spec.settings.tractionControlRatio = 1.0f;
+    VehicleRig car = ps.car({0, 0, 0}, 0.0f, spec);
+    const float lock = spec.settings.maxSteerAngle;
+    ps.run(0.5f);
+    launch(car, 12.5f);
+    car.controller->steerInput = 1.0f;
+    ps.run(0.3f);
+    EXPECT_LT(car.controller->state().steerAngle, 0.7f * lock) << "no lock taken away at speed";
+
+    car.controller->throttleInput = 1.0f;
+    car.controller->handbrakeInput = 1.0f;
+    ps.run(0.3f);
+    car.controller->handbrakeInput = 0.0f;
+    float slid = 0.0f;
+    float spun = 0.0f;
+    bool tractionControlActed = false;
+    for (int i = 0; i < 25; ++i) {
+        ps.run(0.02f);
+        ASSERT_TRUE(car.controller->state().slideAsked);
+        if (car.controller->slipAngleDegrees() < 30.0f) {
+            EXPECT_EQ(car.controller->state().steerAngle, lock);
+        }
+        slid = std::max(slid, car.controller->slipAngleDegrees());
+        WheelHit rear;
+        if (car.wheels[2]->getGroundHit(rear)) spun = std::max(spun, rear.forwardSlip);
+        tractionControlActed = tractionControlActed || car.controller->state().tractionControlActing;
+    }
+    EXPECT_GT(slid, 20.0f);
+    EXPECT_GT(spun, 0.5f) << "the rear wheels' slip ratio";
+    EXPECT_FALSE(tractionControlActed);
+
+    car.controller->steerInput = 0.0f;
+    car.controller->throttleInput = 0.0f;
+    bool recovered = false;
+    for (int i = 0; i < 200 && !recovered; ++i) {
+        ps.run(0.02f);
+        recovered = car.controller->slipAngleDegrees() < 3.0f && std::fabs(car.body->angularVelocity().y) < 0.1f;
+    }
+    EXPECT_TRUE(recovered);
+    EXPECT_GT(car.controller->speed(), 3.0f);
+}
+
+// Let go of everything in a slide asked for, the car comes out of it, also
+// when its tyres are the same front and rear (a let-go slide would
+// otherwise go on): below 3 degrees within 2 s, still rolling.
+TEST(Driving, LettingGoOfEverythingEndsASlideAskedFor) {
+    PhysicsScene ps;
+    ps.flatGround(2000.0f);
+    VehicleRig car = ps.car({0, 0, 0});
+    ps.run(0.5f);
+    launch(car, 15.0f);
+    car.controller->steerInput = 1.0f;
+    car.controller->handbrakeInput = 1.0f;
+    ps.run(0.5f);
+    ASSERT_GT(car.controller->slipAngleDegrees(), 20.0f);
+    car.controller->steerInput = 0.0f;
+    car.controller->handbrakeInput = 0.0f;
+    float slip = 90.0f;
+    for (int i = 0; i < 100; ++i) {
+        ps.run(0.02f);
+        slip = car.controller->slipAngleDegrees();
+        if (slip < 3.0f && std::fabs(car.body->angularVelocity().y) < 0.1f) break;
+    }
+    EXPECT_LT(slip, 3.0f);
+    EXPECT_GT(car.controller->speed(), 3.0f);
 }
 
 TEST(Driving, OffARampAllFourWheelsLeaveTheGroundAndLand) {

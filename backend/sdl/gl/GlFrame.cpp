@@ -12,6 +12,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/StepPoses.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Canvas.h"
 
@@ -67,10 +68,28 @@ struct Walker {
     FrameScene& out;
     const Frustum* frustum;
     bool wantShadows;
+    float interpolation;
     bool haveSun = false;
 
-    void visit(engine::SceneObject& o) {
+    // ride: the move from the world poses of this part of the tree to where
+    // it is drawn (the drawn pose of the nearest object above moved by the
+    // steps); nullptr where they are the same.
+    void visit(engine::SceneObject& o, const engine::Mat4* ride) {
         if (!o.activeInHierarchy()) return;
+        engine::Mat4 own;
+        if (o.movedBySteps()) {
+            // A body's own drawn pose, whatever its parents' are.
+            ride = engine::drawnCorrection(o, interpolation, own) ? &own : nullptr;
+            DrawnBody b;
+            b.object = &o;
+            b.position = o.worldPosition();
+            b.rotation = o.worldRotation();
+            if (ride) {
+                b.position = Vec3(own * Vec4(b.position, 1.0f));
+                b.rotation = glm::normalize(glm::quat_cast(glm::mat3(own)) * b.rotation);
+            }
+            out.bodies.push_back(b);
+        }
         bool canvas = false;
         for (const auto& owned : o.components()) {
             engine::Component* c = owned.get();
@@ -82,9 +101,9 @@ struct Walker {
             }
             if (!c->isActiveAndEnabled()) continue;
             if (auto* mr = dynamic_cast<engine::MeshRenderer*>(c)) {
-                addRenderer(o, *mr);
+                addRenderer(o, *mr, ride);
             } else if (auto* light = dynamic_cast<engine::Light*>(c)) {
-                addLight(o, *light);
+                addLight(o, *light, ride);
             } else if (auto* pe = dynamic_cast<engine::ParticleEmitter*>(c)) {
                 out.emitters.push_back(pe);
             } else if (auto* tm = dynamic_cast<engine::TextMesh*>(c)) {
@@ -92,10 +111,10 @@ struct Walker {
             }
         }
         if (canvas) return;
-        for (size_t i = 0; i < o.childCount(); ++i) visit(*o.child(i));
+        for (size_t i = 0; i < o.childCount(); ++i) visit(*o.child(i), ride);
     }
 
-    void addRenderer(engine::SceneObject& o, engine::MeshRenderer& mr) {
+    void addRenderer(engine::SceneObject& o, engine::MeshRenderer& mr, const engine::Mat4* ride) {
         const GpuMesh* g = meshes.get(mr.mesh);
         if (!g) {
             mr.setVisible(false);
@@ -106,7 +125,7 @@ struct Walker {
         DrawItem item;
         item.mesh = g;
         item.material = m;
-        item.model = o.localToWorld();
+        item.model = ride ? *ride * o.localToWorld() : o.localToWorld();
         const glm::mat3 basis(item.model);
         item.mirrored = glm::determinant(basis) < 0.0f;
         item.normalMatrix = glm::transpose(glm::inverse(basis));
@@ -156,21 +175,27 @@ struct Walker {
         (transparent ? out.transparent : out.opaque).push_back(item);
     }
 
-    void addLight(engine::SceneObject& o, const engine::Light& light) {
+    void addLight(engine::SceneObject& o, const engine::Light& light, const engine::Mat4* ride) {
         const Vec3 color = rgb(light.color) * light.intensity;
+        Vec3 position = o.worldPosition();
+        Vec3 forward = o.forward();
+        if (ride) {
+            position = Vec3(*ride * Vec4(position, 1.0f));
+            forward = glm::mat3(*ride) * forward;
+        }
         if (light.kind == engine::Light::Kind::Directional) {
             if (haveSun) return;
             haveSun = true;
-            out.view.sunDirection = -glm::normalize(o.forward());
+            out.view.sunDirection = -glm::normalize(forward);
             out.view.sunColor = color;
             out.view.sunCastsShadows = light.castShadows;
             return;
         }
         PointLightData p;
-        p.position = o.worldPosition();
+        p.position = position;
         p.range = std::max(light.range, 0.01f);
         p.color = color;
-        p.direction = glm::normalize(o.forward());
+        p.direction = glm::normalize(forward);
         if (light.kind == engine::Light::Kind::Spot) p.spotCos = std::cos(glm::radians(std::clamp(light.spotAngle, 1.0f, 179.0f) * 0.5f));
         p.distance = glm::length(p.position - out.view.cameraPos);
         // Lights whose reach ends before the view begins light nothing seen.
@@ -191,6 +216,7 @@ void FrameScene::clear() {
     texts.clear();
     canvases.clear();
     allPoints.clear();
+    bodies.clear();
 }
 
 SurfaceKind surfaceKind(const engine::Material& m) {
@@ -204,8 +230,10 @@ SurfaceKind surfaceKind(const engine::Material& m) {
     return SurfaceKind::Lit;
 }
 
-void gatherScene(engine::Engine& engine, MeshCache& meshes, TextureCache& textures, bool wantShadows, FrameScene& out) {
+void gatherScene(engine::Engine& engine, MeshCache& meshes, TextureCache& textures, bool wantShadows,
+                 float interpolation, FrameScene& out) {
     out.clear();
+    out.interpolation = interpolation;
     FrameView& v = out.view;
     std::vector<PointLightData> keep = std::move(v.points);  // keeps its capacity
     v = FrameView{};
@@ -234,11 +262,21 @@ void gatherScene(engine::Engine& engine, MeshCache& meshes, TextureCache& textur
         v.hasCamera = true;
         v.view = camera->viewMatrix();
         v.projection = camera->projectionMatrix();
-        v.viewProj = v.projection * v.view;
         v.cameraPos = co.worldPosition();
         v.cameraForward = glm::normalize(co.forward());
         v.cameraRight = glm::normalize(co.right());
         v.cameraUp = glm::normalize(co.up());
+        // A camera carried by a moving body sees from where the body is drawn.
+        engine::Mat4 ride;
+        if (engine::drawnCorrectionOfTree(co, interpolation, ride)) {
+            v.view = v.view * glm::inverse(ride);
+            const glm::mat3 turn(ride);
+            v.cameraPos = Vec3(ride * Vec4(v.cameraPos, 1.0f));
+            v.cameraForward = glm::normalize(turn * v.cameraForward);
+            v.cameraRight = glm::normalize(turn * v.cameraRight);
+            v.cameraUp = glm::normalize(turn * v.cameraUp);
+        }
+        v.viewProj = v.projection * v.view;
         v.fieldOfView = camera->fieldOfView;
         v.aspect = camera->aspect();
         v.nearClip = camera->nearClip;
@@ -248,9 +286,9 @@ void gatherScene(engine::Engine& engine, MeshCache& meshes, TextureCache& textur
     }
 
     const Frustum frustum(v.viewProj);
-    Walker walker{meshes, textures, out, camera ? &frustum : nullptr, wantShadows && camera != nullptr};
+    Walker walker{meshes, textures, out, camera ? &frustum : nullptr, wantShadows && camera != nullptr, interpolation};
     engine.forEachLoadedScene([&](const engine::Scene& s) {
-        for (size_t i = 0; i < s.rootCount(); ++i) walker.visit(*s.root(i));
+        for (size_t i = 0; i < s.rootCount(); ++i) walker.visit(*s.root(i), nullptr);
     });
 
     // Opaque: by shading (few program switches), then front to back (the depth test rejects hidden pixels early).

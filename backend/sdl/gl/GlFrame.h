@@ -3,6 +3,10 @@
 // lights, the surfaces (culled to the view, split into opaque and
 // transparent, sorted), the particle emitters, the 3D texts and the UI
 // canvases. The vectors keep their capacity from frame to frame.
+//
+// Objects the fixed steps move (physics bodies), with everything below them,
+// are drawn at their pose between the last two steps (platform/scene/StepPoses.h),
+// so that they move on every frame at an even pace.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +24,7 @@ class Canvas;
 class ParticleEmitter;
 class TextMesh;
 class MeshRenderer;
+class SceneObject;
 }  // namespace engine
 
 namespace backend::gl {
@@ -99,6 +104,13 @@ struct FrameView {
     std::vector<PointLightData> points;  // the nearest ones, at most kMaxPointLights
 };
 
+// An object moved by the fixed steps, as this frame draws it.
+struct DrawnBody {
+    const engine::SceneObject* object = nullptr;
+    engine::Vec3 position{0.0f};  // (m) world
+    engine::Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
 struct FrameScene {
     FrameView view;
     std::vector<DrawItem> opaque;       // sorted by shading, then front to back
@@ -109,14 +121,20 @@ struct FrameScene {
     std::vector<const engine::TextMesh*> texts;
     std::vector<engine::Canvas*> canvases;  // top-level shown canvases, in drawing order
     std::vector<PointLightData> allPoints;
+    std::vector<DrawnBody> bodies;      // shown objects moved by the steps, in walk order
+    float interpolation = 0.0f;         // [0, 1) how far past the last step the frame is drawn
 
     void clear();
 };
 
 // Walks the loaded scenes once and fills the frame. Meshes and textures are
 // uploaded on the way when they are new or changed.
-// Shadow casters are gathered only when wantShadows is set.
-void gatherScene(engine::Engine& engine, MeshCache& meshes, TextureCache& textures, bool wantShadows, FrameScene& out);
+// Shadow casters are gathered only when wantShadows is set. interpolation
+// is how far the frame lies past the last fixed step, as a fraction of a step
+// ([0, 1), Time::fixedStepInterpolation()); the objects the steps move are
+// drawn that far from their pose before that step to the one after it.
+void gatherScene(engine::Engine& engine, MeshCache& meshes, TextureCache& textures, bool wantShadows,
+                 float interpolation, FrameScene& out);
 
 // The level of detail of a chunk whose nearest point is this far from the
 // camera (m): in full up to 60 m, simplified once up to 140 m, then twice.

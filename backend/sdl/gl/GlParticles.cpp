@@ -7,6 +7,7 @@
 
 #include "platform/render/ParticleEmitter.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/StepPoses.h"
 
 namespace backend::gl {
 
@@ -44,9 +45,13 @@ float ParticlePass::random01() {
     return static_cast<float>(m_random & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
 }
 
-void ParticlePass::spawn(const engine::ParticleEmitter& e, EmitterState& s, int count, float spreadOverSeconds) {
+void ParticlePass::spawn(const engine::ParticleEmitter& e, EmitterState& s, int count, float spreadOverSeconds,
+                         float interpolation) {
     const engine::SceneObject& o = e.object();
-    const engine::Mat4 toWorld = o.localToWorld();
+    // Born where the frame draws the emitter (on a moving car, between its last two steps).
+    engine::Mat4 ride;
+    engine::drawnCorrectionOfTree(o, interpolation, ride);
+    const engine::Mat4 toWorld = ride * o.localToWorld();
     const glm::mat3 basis(toWorld);
     const float life = std::max(e.particleLifetime, 0.01f);
     const size_t room = static_cast<size_t>(std::max(e.maxParticles, 0));
@@ -100,11 +105,12 @@ void ParticlePass::simulate(const FrameScene& scene, float dt) {
             s.pending = std::min(s.pending + e->rate * dt, static_cast<float>(kMaxBirthsPerFrame));
             const int births = static_cast<int>(s.pending);
             s.pending -= static_cast<float>(births);
-            if (births > 0) spawn(*e, s, births, dt);
+            if (births > 0) spawn(*e, s, births, dt, scene.interpolation);
         }
         const std::uint32_t bursts = e->burstTotal() - s.burstsSeen;
         s.burstsSeen = e->burstTotal();
-        if (bursts > 0) spawn(*e, s, static_cast<int>(std::min<std::uint32_t>(bursts, kMaxBirthsPerFrame)), 0.0f);
+        if (bursts > 0) spawn(*e, s, static_cast<int>(std::min<std::uint32_t>(bursts, kMaxBirthsPerFrame)), 0.0f,
+                              scene.interpolation);
     }
     // Emitters hidden this frame lose their particles; those destroyed go.
     for (auto it = m_states.begin(); it != m_states.end();) {

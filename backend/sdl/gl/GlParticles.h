@@ -56,7 +56,8 @@ private:
     };
     float random01();
     // Births of this frame; stream births are spread over the frame's seconds, bursts start together.
-    void spawn(const engine::ParticleEmitter& e, EmitterState& s, int count, float spreadOverSeconds);
+    void spawn(const engine::ParticleEmitter& e, EmitterState& s, int count, float spreadOverSeconds,
+               float interpolation);
 
     ShaderProgram m_program;
     GLuint m_vao = 0;

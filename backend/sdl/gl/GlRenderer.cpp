@@ -22,6 +22,7 @@
 #include "platform/machine/Machine.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/time/Time.h"
 
 namespace backend {
@@ -40,6 +41,7 @@ struct GlRenderer::Impl {
     SceneTarget target;
     FrameScene frame;
     RenderStats stats;
+    DrawnPoses poses;
     int maxSamples = 0;
     bool softwareRasteriser = false;
     bool ready = false;
@@ -92,6 +94,8 @@ bool GlRenderer::buildAllPrograms(std::string* outError) {
 }
 
 const RenderStats& GlRenderer::stats() const { return m_impl->stats; }
+
+const DrawnPoses& GlRenderer::drawnPoses() const { return m_impl->poses; }
 
 std::string GlRenderer::fontPath() const { return m_impl->font.ready() ? m_impl->font.regularPath() : std::string(); }
 
@@ -152,9 +156,7 @@ bool drawsWater(const FrameScene& f) {
 
 }  // namespace
 
-bool GlRenderer::drawFrame(engine::Engine& engine, int windowWidth, int windowHeight, float /*interpolation*/) {
-    // The engine keeps no previous poses, so there is nothing to blend between yet: the
-    // interpolation fraction is taken for when simulated bodies report them.
+bool GlRenderer::drawFrame(engine::Engine& engine, int windowWidth, int windowHeight, float interpolation) {
     Impl& r = *m_impl;
     if (!r.ready || windowWidth <= 0 || windowHeight <= 0) return false;
     RenderStats stats;
@@ -190,7 +192,7 @@ bool GlRenderer::drawFrame(engine::Engine& engine, int windowWidth, int windowHe
 
     const std::uint64_t meshUploadsBefore = r.meshes.uploadCount();
     const std::uint64_t textureUploadsBefore = r.textures.uploadCount();
-    gatherScene(engine, r.meshes, r.textures, wantShadows, r.frame);
+    gatherScene(engine, r.meshes, r.textures, wantShadows, interpolation, r.frame);
     FrameScene& f = r.frame;
     stats.hasCamera = f.view.hasCamera;
 
@@ -312,6 +314,19 @@ bool GlRenderer::drawFrame(engine::Engine& engine, int windowWidth, int windowHe
     }
     stats.drawn = true;
     r.stats = stats;
+    DrawnPoses& poses = r.poses;
+    poses.hasCamera = f.view.hasCamera;
+    poses.cameraPosition = f.view.cameraPos;
+    poses.cameraForward = f.view.cameraForward;
+    poses.fieldOfView = f.view.fieldOfView;
+    poses.bodies.resize(f.bodies.size());
+    for (size_t i = 0; i < f.bodies.size(); ++i) {
+        const DrawnBody& b = f.bodies[i];
+        poses.bodies[i].object = b.object;
+        poses.bodies[i].name = b.object->name();
+        poses.bodies[i].position = b.position;
+        poses.bodies[i].rotation = b.rotation;
+    }
     return true;
 }
 

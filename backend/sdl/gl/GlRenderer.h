@@ -37,18 +37,25 @@
 //   [x] multisample anti-aliasing, anisotropic filtering of material textures,
 //       the render resolution (scaled up to the window), all read each frame
 //   [x] the UI canvases at the window's size (see GlUiPass.h)
-// Does not: several cameras at once, point-light shadows, skinned meshes,
-// blending between physics steps (the engine keeps no earlier poses yet).
+//   [x] the objects the physics steps move (and what rides on them) at their
+//       pose between the last two steps, `interpolation` of the way (the
+//       engine keeps both, platform/scene/StepPoses.h), so they move on every
+//       frame (their lights too, and the particles their emitters give
+//       birth to); drawnPoses() tells where the last drawn frame showed them
+// Does not: several cameras at once, point-light shadows, skinned meshes.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/math/Types.h"
 #include "platform/render/Texture.h"
 
 namespace engine {
 class Engine;
+class SceneObject;
 }
 
 namespace backend {
@@ -70,6 +77,22 @@ struct RenderStats {
     bool hasCamera = false;
     bool drawn = false;       // false: the frame was the same as the last one and was not drawn
                               // (the figures above are the last drawn frame's)
+};
+
+// Where the last drawn frame showed the camera and each shown object the
+// fixed steps move (for the trace of drawn frames and for tests).
+struct DrawnPoses {
+    struct Body {
+        const engine::SceneObject* object = nullptr;  // valid during the frame it was drawn in
+        std::string name;
+        engine::Vec3 position{0.0f};  // (m) world
+        engine::Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+    bool hasCamera = false;
+    engine::Vec3 cameraPosition{0.0f};  // (m) world
+    engine::Vec3 cameraForward{0.0f, 0.0f, 1.0f};
+    float fieldOfView = 0.0f;  // (degrees) vertical
+    std::vector<Body> bodies;
 };
 
 class GlRenderer {
@@ -100,6 +123,8 @@ public:
     bool readPixels(engine::Texture& out, int windowWidth, int windowHeight);
     // The last frame's figures.
     const RenderStats& stats() const;
+    // Where the last drawn frame showed the camera and the moving bodies.
+    const DrawnPoses& drawnPoses() const;
     // The font file the texts are drawn with (empty when none was found).
     std::string fontPath() const;
 
