@@ -12,6 +12,7 @@
 #include "platform/input/Input.h"
 #include "platform/log/Trace.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/SurfaceGrip.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/FindComponent.h"
@@ -205,6 +206,14 @@ void traceProbe() {
         const game::VehicleScript* tricks = vehicle->object().getComponent<game::VehicleScript>();
         e["drift"] = tricks ? tricks->driftCounter : 0;
         e["jump"] = tricks ? tricks->jumpCounter : 0;
+        // What each wheel stands on (front left, front right, rear left, rear right); "" in the air.
+        nlohmann::json surfaces = nlohmann::json::array();
+        for (int i = 0; i < engine::VehicleController::kWheelCount; ++i) {
+            engine::WheelHit hit;
+            const engine::WheelCollider* w = vehicle->wheel(i);
+            surfaces.push_back(w && w->getGroundHit(hit) ? engine::surfaceName(hit.surface) : "");
+        }
+        e["surfaces"] = std::move(surfaces);
     } else {
         const float speed = game::Registry::getFloat("show_speed");
         e["pos"] = position(game::Registry::vehicleCurrentPosition);
@@ -215,6 +224,7 @@ void traceProbe() {
         e["slip"] = 0.0;
         e["drift"] = 0;
         e["jump"] = 0;
+        e["surfaces"] = nlohmann::json::array();
     }
     engine::Trace::write(std::move(e));
 }

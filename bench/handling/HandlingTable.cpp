@@ -51,8 +51,8 @@ constexpr double kSkidpadTilt = 12.0;  // (degrees) of device roll, a steady lef
 constexpr double kSkidpadRadius = 25.0;  // (m) of the painted circle
 constexpr double kGravity = 9.81;      // (m/s²)
 // (m) the courses, as the test ground lays them (content/worlds/TestGroundCourses.h).
-constexpr double kStraightX = 100.0, kStraightHalfWidth = 8.0, kStraightNorthZ = 1200.0;
-constexpr double kPadX = -60.0, kPadZ = -60.0, kPadHalf = 45.0;
+constexpr double kStraightX = 14.0, kStraightHalfWidth = 8.0, kStraightNorthZ = 1200.0;
+constexpr double kPadX = -45.0, kPadZ = -70.0, kPadHalf = 35.0;
 
 // --- running the game ---
 

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "content/worlds/Landscape.h"
+#include "content/worlds/LowObstacles.h"
 #include "content/worlds/Noise.h"
 #include "content/worlds/WorldAtmosphere.h"
 #include "content/worlds/WorldBuilder.h"
@@ -159,6 +160,16 @@ TerrainPaint islandPaint(std::uint64_t seed) {
     };
 }
 
+// What the island's ground is made of, following its paint: the roads'
+// dirt verges and the jump strip, bare rock on the steep slopes, the beaches'
+// sand, and grass (the woods too) everywhere else.
+engine::Surface islandSurface(float /*x*/, float /*z*/, float h, float slope, float shaped) {
+    if (smooth(0.25f, 0.8f, shaped) * 0.7f >= 0.5f) return engine::Surface::Dirt;
+    if (smooth(22.0f, 34.0f, slope) >= 0.5f) return engine::Surface::Rock;
+    if (1.0f - smooth(0.6f, 1.8f, h) >= 0.5f) return engine::Surface::Sand;
+    return engine::Surface::Grass;
+}
+
 void addDepotBuildings(WorldBuilder& w, const Landscape& land, const Depot& d, engine::Color walls, engine::Color roof) {
     w.yardHouses(land, *land.yard(d.yard), 10.0f, 8.0f, 4.5f, walls, roof);
 }
@@ -202,6 +213,36 @@ void scatterProps(WorldBuilder& w, const Landscape& land) {
     }
 }
 
+// Kerbs round the drifting area, for a slide that runs wide to ride over,
+// with a gap where the Drift Road comes in; and stones a wheel rolls over,
+// round the quarry and over the hill. Laid last, so that the dice place
+// everything before them as they always have.
+void lowObstacles(WorldBuilder& w, const Landscape& land) {
+    const Yard& area = *land.yard("DriftArea");
+    const float out = kKerbWidth * 0.5f;  // (m) the kerbs lie just off the paving
+    const Vec2 half = area.halfSize;
+    const auto kerb = [&](Vec2 local, float heading, float length) {
+        const Vec2 p = yardPoint(area, local);
+        w.kerb({p.x, land.height(p.x, p.y), p.y}, area.yaw + heading, length);
+    };
+    kerb({0.0f, half.y + out}, 90.0f, 2.0f * half.x);
+    kerb({0.0f, -half.y - out}, 90.0f, 2.0f * half.x);
+    kerb({half.x + out, 0.0f}, 0.0f, 2.0f * half.y);
+    const float gap = 7.0f;  // (m) either side of the road's centre line
+    kerb({-half.x - out, (half.y + gap) * 0.5f}, 0.0f, half.y - gap);
+    kerb({-half.x - out, -(half.y + gap) * 0.5f}, 0.0f, half.y - gap);
+
+    Dice& dice = w.dice();
+    for (int i = 0, laid = 0; i < 300 && laid < 40; ++i) {
+        const Vec2 around = i % 2 == 0 ? kQuarry.centre : kHill;
+        const Vec2 p = around + Vec2(dice.uniform(-45.0f, 45.0f), dice.uniform(-45.0f, 45.0f));
+        if (!w.clearForProp(land, p, 1.2f, 1.6f)) continue;
+        w.stone({p.x, land.height(p.x, p.y), p.y}, dice.uniform(0.0f, 360.0f), dice.uniform(0.12f, kStoneMaxHeight),
+                engine::Color::rgba8(140, 134, 122));
+        ++laid;
+    }
+}
+
 }  // namespace
 
 void buildDemoScene(engine::Scene& scene, std::uint64_t seed) {
@@ -222,7 +263,7 @@ void buildDemoScene(engine::Scene& scene, std::uint64_t seed) {
     air.skyHorizon = engine::Color::rgba8(188, 214, 236);
     w.sun(48.0f, -35.0f, engine::Color::rgba8(255, 246, 228), 1.0f);
 
-    SceneObject& terrain = w.terrain(land, islandPaint(seed));
+    SceneObject& terrain = w.terrain(land, islandPaint(seed), islandSurface);
     w.roads(land);
     w.worldMap(landPtr, islandPicturePalette());
     // The sea round the island and the lake in it.
@@ -342,6 +383,7 @@ void buildDemoScene(engine::Scene& scene, std::uint64_t seed) {
     place.lowestGround = kDemoLakeLevel + 0.5f;  // none in the sea or the lake
 
     scatterProps(w, land);
+    lowObstacles(w, land);
     w.finishProps();
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "content/worlds/Landscape.h"
+#include "content/worlds/LowObstacles.h"
 #include "content/worlds/Noise.h"
 #include "content/worlds/WorldAtmosphere.h"
 #include "content/worlds/WorldBuilder.h"
@@ -92,6 +93,21 @@ TerrainPaint desertPaint(std::uint64_t seed) {
     };
 }
 
+// What the desert's ground is made of, following its paint: packed dirt on
+// the tracks beside the roads and the oasis's mud, grass round the oasis,
+// bare rock on the steep slopes, and sand everywhere else.
+engine::Surface desertSurface(float x, float z, float h, float slope, float shaped) {
+    if (smooth(0.25f, 0.8f, shaped) * 0.6f >= 0.5f) return engine::Surface::Dirt;
+    const float fromOasis = std::hypot(x - kOasis.x, z - kOasis.y);
+    const float nearOasis = 1.0f - smooth(kOasisRadius + 6.0f, kOasisRadius + 22.0f, fromOasis);
+    const float mud = nearOasis * (1.0f - smooth(kDesertOasisLevel - 0.5f, kDesertOasisLevel + 0.3f, h));
+    if (mud >= 0.5f) return engine::Surface::Dirt;
+    const float grass = nearOasis * smooth(kDesertOasisLevel - 0.2f, kDesertOasisLevel + 0.6f, h);
+    if (grass >= 0.5f) return engine::Surface::Grass;
+    if (smooth(24.0f, 36.0f, slope) >= 0.5f) return engine::Surface::Rock;
+    return engine::Surface::Sand;
+}
+
 }  // namespace
 
 std::unique_ptr<Landscape> desertLandscape(std::uint64_t seed) {
@@ -129,7 +145,7 @@ void buildDesertScene(engine::Scene& scene, std::uint64_t seed) {
     air.skyHorizon = engine::Color::rgba8(236, 216, 178);
     w.sun(62.0f, 20.0f, engine::Color::rgba8(255, 238, 208), 1.15f);
 
-    w.terrain(land, desertPaint(seed));
+    w.terrain(land, desertPaint(seed), desertSurface);
     w.worldMap(landPtr, desertPicturePalette());
     w.roads(land, RoadLook{engine::Color::rgba8(84, 80, 76), engine::Color::rgba8(230, 226, 210),
                            engine::Color::rgba8(240, 240, 235), engine::Color::rgba8(186, 170, 146), 0.06f});
@@ -209,6 +225,14 @@ void buildDesertScene(engine::Scene& scene, std::uint64_t seed) {
                    engine::Color::rgba8(176, 116, 78));
         }
         ++placed;
+    }
+    // Stones a wheel rolls over, scattered over the sand.
+    for (int attempt = 0, laid = 0; attempt < 400 && laid < 40; ++attempt) {
+        const Vec2 p{dice.uniform(-land.half(), land.half()), dice.uniform(-land.half(), land.half())};
+        if (!w.clearForProp(land, p, 1.2f, kDesertOasisLevel + 1.0f)) continue;
+        w.stone(ground(p), dice.uniform(0.0f, 360.0f), dice.uniform(0.12f, kStoneMaxHeight),
+                engine::Color::rgba8(168, 112, 80));
+        ++laid;
     }
     w.finishProps();
 }

@@ -86,6 +86,14 @@ float yardDistance(const Yard& y, Vec2 p) {
     return std::hypot(dx, dz);
 }
 
+// (m) how far inside the yard's rectangle a point lies: to its nearest edge.
+float signedInside(const Yard& y, Vec2 p) {
+    const float r = glm::radians(-y.yaw);
+    const Vec2 d = p - y.centre;
+    const Vec2 local{d.x * std::cos(r) + d.y * std::sin(r), -d.x * std::sin(r) + d.y * std::cos(r)};
+    return std::max(std::min(y.halfSize.x - std::fabs(local.x), y.halfSize.y - std::fabs(local.y)), 0.0f);
+}
+
 }  // namespace
 
 Vec2 yardPoint(const Yard& yard, Vec2 local) {
@@ -229,6 +237,8 @@ const Road& Landscape::addRoad(Road road, float minHeight) {
 void Landscape::finish() {
     const size_t count = static_cast<size_t>(m_samples) * static_cast<size_t>(m_samples);
     std::vector<float> weight(count, 0.0f), target(count, 0.0f), nearest(count, std::numeric_limits<float>::max());
+    // (m) from each sample to the edge of the nearest paved surface, − on it; kPavedFar where none is near.
+    std::vector<float> paved(count, kPavedFar);
     const auto sampleIndex = [&](int ix, int iz) { return static_cast<size_t>(iz) * static_cast<size_t>(m_samples) + static_cast<size_t>(ix); };
     const auto samplePos = [&](int ix, int iz) { return Vec2(-m_half + ix * m_cell, -m_half + iz * m_cell); };
     const auto offer = [&](size_t i, float w, float d, float h) {
@@ -254,6 +264,10 @@ void Landscape::finish() {
             const float d = yardDistance(y, samplePos(ix, iz));
             const float w = 1.0f - smoothstep01(kFlatBeyondEdge, kFlatBeyondEdge + y.shoulder, d);
             if (w > 0.0f) offer(sampleIndex(ix, iz), w, d, y.height);
+            if (y.paved) {
+                float& p = paved[sampleIndex(ix, iz)];
+                p = std::min(p, d > 0.0f ? d : -signedInside(y, samplePos(ix, iz)));
+            }
         });
     }
     for (const Road& r : m_roads) {
@@ -266,6 +280,8 @@ void Landscape::finish() {
                 const float d = distanceToSegment(samplePos(ix, iz), a, b, &t);
                 const float w = 1.0f - smoothstep01(flat, reach, d);
                 if (w > 0.0f) offer(sampleIndex(ix, iz), w, d, r.centre[k].y + (r.centre[k + 1].y - r.centre[k].y) * t);
+                float& p = paved[sampleIndex(ix, iz)];
+                p = std::min(p, d - r.width * 0.5f);
             });
         }
     }
@@ -278,6 +294,7 @@ void Landscape::finish() {
         }
     }
     m_shaping = std::move(weight);
+    m_paved = std::move(paved);
     m_finished = true;
 }
 
@@ -287,6 +304,25 @@ float Landscape::shaping(int ix, int iz) const {
     iz = std::clamp(iz, 0, m_samples - 1);
     return m_shaping[static_cast<size_t>(iz) * static_cast<size_t>(m_samples) + static_cast<size_t>(ix)];
 }
+
+float Landscape::sampled(const std::vector<float>& values, float x, float z, float none) const {
+    if (values.empty()) return none;
+    // Bilinear between the four samples round the point (edges extend outwards).
+    const float fx = std::clamp((x + m_half) / m_cell, 0.0f, static_cast<float>(m_samples - 1));
+    const float fz = std::clamp((z + m_half) / m_cell, 0.0f, static_cast<float>(m_samples - 1));
+    const int x0 = std::min(static_cast<int>(fx), m_samples - 2), z0 = std::min(static_cast<int>(fz), m_samples - 2);
+    const float tx = fx - static_cast<float>(x0), tz = fz - static_cast<float>(z0);
+    const auto at = [&](int ix, int iz) {
+        return values[static_cast<size_t>(iz) * static_cast<size_t>(m_samples) + static_cast<size_t>(ix)];
+    };
+    const float a = at(x0, z0) + (at(x0 + 1, z0) - at(x0, z0)) * tx;
+    const float b = at(x0, z0 + 1) + (at(x0 + 1, z0 + 1) - at(x0, z0 + 1)) * tx;
+    return a + (b - a) * tz;
+}
+
+float Landscape::pavedDistance(float x, float z) const { return sampled(m_paved, x, z, kPavedFar); }
+
+float Landscape::shapingAt(float x, float z) const { return sampled(m_shaping, x, z, 0.0f); }
 
 float Landscape::height(float x, float z) const {
     if (!m_finished) return m_ground(x, z);

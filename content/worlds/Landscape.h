@@ -95,6 +95,13 @@ public:
 
     // (m) from a point to the nearest paved surface (road or paved yard); 0 on it.
     float distanceToPaved(Vec2 p) const;
+    // (m) the same from the finished field's samples, interpolated, and
+    // signed: − inside a paved surface; kPavedFar where none is near. Cheap
+    // enough to ask at every point of a surface map.
+    float pavedDistance(float x, float z) const;
+    // shaping() between the samples, at a point.
+    float shapingAt(float x, float z) const;
+    static constexpr float kPavedFar = 100.0f;
     // The point of a road s metres along it (clamped to its ends).
     static RoadPoint along(const Road& road, float s);
     // The point of the road nearest to p, and how far along the road it is.
@@ -104,6 +111,7 @@ public:
 
 private:
     void pin(Road& road, std::vector<float>& h) const;
+    float sampled(const std::vector<float>& values, float x, float z, float none) const;
     std::optional<float> roadSurfaceAt(Vec2 p) const;
 
     int m_samples;
@@ -114,6 +122,7 @@ private:
     std::vector<Yard> m_yards;
     std::shared_ptr<engine::HeightField> m_field;
     std::vector<float> m_shaping;  // per sample, as the field
+    std::vector<float> m_paved;    // (m) per sample: signed distance to the nearest paved edge
     bool m_finished = false;
 };
 

@@ -9,11 +9,13 @@
 //   beside it, a second repair point to the west, and a run-up point on
 //   the pool's western shore facing it;
 //   a trigger box to the east;
+//   further east, lanes of grass, dirt, sand and snow beside one of asphalt,
+//   and to the west a lane with a kerb and a stone to drive over (SurfacePads.h);
 //   a money bonus to the south, a checkpoint gate to the west, and two job
 //   depots (south and north-east) each offering a job to the other;
 //   hills round the edge that keep cars in, but for a gap on the north and
 //   the south where the straight runs through (TestGroundCourses.h);
-//   a 2.4 km straight along x = 100 and a skidpad in the south-west quarter.
+//   a 2.4 km straight along x = 14 and a skidpad in the south-west quarter.
 // A sun, and the main camera following the car; a test-drive harness
 // brings the car and drives it from the keys, unless the world is streamed
 // into the driving scene, whose controller does both.
@@ -22,6 +24,7 @@
 #include <memory>
 
 #include "content/Layers.h"
+#include "content/worlds/SurfacePads.h"
 #include "content/worlds/TestGroundCourses.h"
 #include "content/worlds/Worlds.h"
 #include "game/core/CheckpointScript.h"
@@ -189,6 +192,9 @@ void buildTestGroundScene(engine::Scene& scene) {
     tc.heightField = field;
     addRenderer(terrain, terrainMesh(*field), engine::makeMaterial("TestGroundGrass", Color::rgba8(255, 255, 255),
                                                                     engine::Material::Shading::Terrain));
+    // The proving ground drives as asphalt; the surface pads and the kerb lane lie to the east and west.
+    tc.surface = engine::Surface::Asphalt;
+    worlds::addSurfacePads(scene, tc);
 
     // --- the kicker ramp: its low edge on the ground, rising northwards ---
     SceneObject& ramp = scene.createObject("Ramp");

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "content/Layers.h"
+#include "content/worlds/LowObstacles.h"
 #include "game/core/CheckpointBornPositionScript.h"
 #include "game/scenes/AdditiveSceneLoader.h"
 #include "game/world/GiveBonusesScript.h"
@@ -51,6 +52,24 @@ MeshRef ringMesh(float inner, float outer, Color color, const std::string& name)
     return mesh;
 }
 
+constexpr float kSurfaceCell = 1.0f;  // (m) a road's edge on the map is within half of this of its drawn edge
+
+// The terrain's surface map: each cell asks for the surface at its centre.
+std::shared_ptr<engine::SurfaceMap> surfaceMapOf(const Landscape& land, const WorldBuilder::SurfacePaint& surfaces) {
+    const float side = 2.0f * land.half();
+    const int cells = std::max(static_cast<int>(std::ceil(side / kSurfaceCell)), 1);
+    auto map = std::make_shared<engine::SurfaceMap>(cells, cells, kSurfaceCell, engine::Surface::Asphalt);
+    for (int iz = 0; iz < cells; ++iz) {
+        for (int ix = 0; ix < cells; ++ix) {
+            const float x = -land.half() + (static_cast<float>(ix) + 0.5f) * kSurfaceCell;
+            const float z = -land.half() + (static_cast<float>(iz) + 0.5f) * kSurfaceCell;
+            if (land.pavedDistance(x, z) <= 0.0f) continue;  // the roads and paved yards
+            map->at(ix, iz) = surfaces(x, z, land.height(x, z), land.slope(x, z), land.shapingAt(x, z));
+        }
+    }
+    return map;
+}
+
 engine::MaterialRef propMaterial(const char* name) {
     static std::map<std::string, engine::MaterialRef, std::less<>> cache;
     auto& m = cache[name];
@@ -77,11 +96,13 @@ SceneObject& WorldBuilder::object(std::string name, Vec3 p, float heading) {
     return o;
 }
 
-SceneObject& WorldBuilder::terrain(const Landscape& land, const TerrainPaint& paint) {
+SceneObject& WorldBuilder::terrain(const Landscape& land, const TerrainPaint& paint, const SurfacePaint& surfaces) {
     SceneObject& t = object("Terrain", land.fieldOrigin());
     t.setLayer(kLayerGround);
     auto& collider = t.addComponent<engine::TerrainCollider>();
     collider.heightField = land.field();
+    collider.surface = engine::Surface::Asphalt;
+    if (surfaces) collider.surfaceMap = surfaceMapOf(land, surfaces);
     auto material = engine::makeMaterial(m_root.name() + "Ground", Color::rgba8(255, 255, 255), engine::Material::Shading::Terrain);
     material->smoothness = 0.1f;
     draw(t, terrainMesh(land, paint, m_root.name() + "Terrain"), material, false);
@@ -158,6 +179,19 @@ void WorldBuilder::rock(Vec3 base, float heading, Vec3 size, Color color) {
     solid("Rock", base + Vec3(0.0f, size.y * 0.35f, 0.0f), heading, {size.x * 0.8f, size.y * 0.8f, size.z * 0.8f});
 }
 
+void WorldBuilder::stone(Vec3 base, float heading, float height, Color color) {
+    const BlockCorners corners = stoneCorners(height, m_dice.uniform(0.15f, 0.45f), m_dice);
+    addBlock(m_rocks, placeAt(base, heading), corners, color, color);
+    if (!m_props) m_props = &object("Props", Vec3(0.0f));
+    lowObstacleCollider(m_scene, m_props, "Stone", base, heading, corners, engine::Surface::Rock);
+}
+
+void WorldBuilder::kerb(Vec3 p, float heading, float length) {
+    addKerbStripes(m_kerbs, placeAt(p, heading), length, Color::rgba8(200, 40, 36), Color::rgba8(236, 234, 226));
+    if (!m_props) m_props = &object("Props", Vec3(0.0f));
+    lowObstacleCollider(m_scene, m_props, "Kerb", p, heading, kerbCorners(length), engine::Surface::Rock);
+}
+
 void WorldBuilder::house(Vec3 base, float heading, float width, float depth, float height, Color walls, Color roof) {
     addHouse(m_houses, placeAt(base, heading), width, depth, height, walls, roof);
     solid("House", base + Vec3(0.0f, height * 0.5f, 0.0f), heading, {width, height, depth});
@@ -213,6 +247,7 @@ void WorldBuilder::finishProps() {
     drawn(m_rocks, "Rocks", "Stone");
     drawn(m_houses, "Houses", "Buildings");
     drawn(m_arches, "Arches", "Buildings");
+    drawn(m_kerbs, "Kerbs", "Kerbs");
 }
 
 SceneObject& WorldBuilder::sun(float pitch, float heading, Color color, float intensity) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "content/worlds/WorldMeshes.h"
 #include "game/core/Enums.h"
 #include "game/core/JobPositionScript.h"
+#include "platform/physics/Surface.h"
 #include "platform/render/Material.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -54,7 +56,13 @@ public:
     SceneObject& object(std::string name, Vec3 p, float heading = 0.0f);
 
     // --- ground ---
-    SceneObject& terrain(const Landscape& land, const TerrainPaint& paint);
+    // What the ground is made of at a point of the world (x, z, as TerrainPaint
+    // is asked), for the wheels; the roads' asphalt is decided before it is asked.
+    using SurfacePaint = std::function<engine::Surface(float x, float z, float height, float slope, float shaped)>;
+    // The terrain, drawn with paint; its surface map (1 m cells) is asphalt
+    // on the paved roads and yards and what `surfaces` says elsewhere
+    // (asphalt everywhere without it).
+    SceneObject& terrain(const Landscape& land, const TerrainPaint& paint, const SurfacePaint& surfaces = {});
     SceneObject& roads(const Landscape& land, const RoadLook& look = {});
     // A water volume on the "Water" layer: its object at the surface
     // (level, metres), the trigger reaching depth metres down over the
@@ -66,6 +74,11 @@ public:
     // --- props: drawn from merged meshes, each with a solid box ---
     void tree(Vec3 base, float heading, float height, int kind);  // 0 conifer, 1 broadleaf, 2 palm, 3 cactus
     void rock(Vec3 base, float heading, Vec3 size, Color color);
+    // Low things a wheel rolls over and a car's body passes (LowObstacles.h):
+    // a stone `height` metres tall (at most kStoneMaxHeight), and a striped
+    // kerb centred at p, length metres long along heading.
+    void stone(Vec3 base, float heading, float height, Color color);
+    void kerb(Vec3 p, float heading, float length);
     void house(Vec3 base, float heading, float width, float depth, float height, Color walls, Color roof);
     // Two houses beside a yard, facing it, on the first of its sides (behind,
     // in front, right, left) where both stand clear of every paved surface;
@@ -109,7 +122,7 @@ private:
     engine::Scene& m_scene;
     SceneObject& m_root;
     Dice m_dice;
-    engine::Mesh m_trees, m_rocks, m_houses, m_arches;
+    engine::Mesh m_trees, m_rocks, m_houses, m_arches, m_kerbs;
     std::vector<Clearing> m_clearings;
     SceneObject* m_props = nullptr;
 };

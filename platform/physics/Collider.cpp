@@ -153,6 +153,12 @@ float TerrainCollider::sampleHeight(float worldX, float worldZ) const {
     return p.y + heightField->sampleHeight(worldX - p.x, worldZ - p.z);
 }
 
+Surface TerrainCollider::surfaceAt(const Vec3& worldPoint) const {
+    if (!surfaceMap) return surface;
+    const Vec3 p = position();
+    return surfaceMap->surfaceAt(worldPoint.x - p.x, worldPoint.z - p.z, surface);
+}
+
 std::unique_ptr<btCollisionShape> TerrainCollider::buildShape(const Vec3&) const {
     if (!heightField || !heightField->valid()) return nullptr;
     auto shape = std::make_unique<OwnedHeightfieldShape>(heightField);

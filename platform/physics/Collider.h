@@ -17,6 +17,7 @@
 #include "platform/math/Types.h"
 #include "platform/physics/HeightField.h"
 #include "platform/physics/Surface.h"
+#include "platform/physics/SurfaceMap.h"
 #include "platform/render/Mesh.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneObject.h"
@@ -42,7 +43,15 @@ public:
     float friction = 0.6f;     // [0, 1+] contact friction with other bodies
     float bounciness = 0.0f;   // [0, 1] restitution
     float tyreGrip = 1.0f;     // scales the grip of tyres rolling on this surface (1 = road)
+    // Static scenery that wheels and rays stand on while bodies pass through
+    // it: kerbs and stones low enough for a wheel to roll over, which a car's
+    // body box would otherwise meet as a wall. Ignored on a body's collider.
+    bool wheelsOnly = false;
     Surface surface = Surface::Asphalt;  // what the ground is made of (read by the wheels standing on it)
+
+    // What the ground is made of at a world point on this collider: `surface`,
+    // or for a terrain with a surface map, the map's cell under the point.
+    virtual Surface surfaceAt(const Vec3& /*worldPoint*/) const { return surface; }
 
     // The body this collider is part of or moves with; nullptr when static.
     Rigidbody* attachedRigidbody() const;
@@ -113,6 +122,9 @@ public:
 class TerrainCollider : public Collider {
 public:
     std::shared_ptr<const HeightField> heightField;
+    // What the ground is made of across the field (its corner at sample (0, 0));
+    // `surface` where there is none and beyond its edges.
+    std::shared_ptr<const SurfaceMap> surfaceMap;
 
     // The first enabled terrain of the running world, or nullptr.
     static TerrainCollider* active();
@@ -123,6 +135,7 @@ public:
     Vec3 position() const;
     // (m) world height of the surface at a world x, z (edges extend outwards).
     float sampleHeight(float worldX, float worldZ) const;
+    Surface surfaceAt(const Vec3& worldPoint) const override;
 
     std::unique_ptr<btCollisionShape> buildShape(const Vec3& scale) const override;
     Vec3 shapeCenter(const Vec3& scale) const override;

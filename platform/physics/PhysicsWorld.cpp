@@ -72,6 +72,10 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphase
     const bool aFixed = a->kind == ObjectKind::StaticSolid || (a->kind == ObjectKind::Trigger && !a->body);
     const bool bFixed = b->kind == ObjectKind::StaticSolid || (b->kind == ObjectKind::Trigger && !b->body);
     if (aFixed && bFixed) return false;
+    // Kerbs and low stones: the wheels' rays stand on them, bodies pass through.
+    if ((a->kind == ObjectKind::StaticSolid && a->collider && a->collider->wheelsOnly) ||
+        (b->kind == ObjectKind::StaticSolid && b->collider && b->collider->wheelsOnly))
+        return false;
     // The walking capsule finds its own way round scenery (it sweeps).
     if ((a->kind == ObjectKind::Character && b->kind == ObjectKind::StaticSolid) ||
         (b->kind == ObjectKind::Character && a->kind == ObjectKind::StaticSolid))

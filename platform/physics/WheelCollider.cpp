@@ -7,6 +7,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/SurfaceGrip.h"
 #include "platform/physics/detail/WorldState.h"
 #include "platform/scene/SceneObject.h"
 
@@ -303,9 +304,14 @@ void stepBodyWheels(WorldState& ws, Rigidbody& body, float dt) {
         s.groundObject = ray.m_collisionObject;
         s.contactVelocity = fromBt(rb.getVelocityInLocalPoint(toBt(point) - t.getOrigin())) - groundVelocity;
         Collider* hitCollider = colliderOfHit(ray.m_collisionObject, ray.childIndex);
-        s.groundGrip = hitCollider ? hitCollider->tyreGrip : 1.0f;
+        const Surface surface = hitCollider ? hitCollider->surfaceAt(point) : Surface::Asphalt;
+        const SurfaceGrip& underfoot = surfaceGrip(surface);
+        s.groundGrip = (hitCollider ? std::max(hitCollider->tyreGrip, 0.0f) : 1.0f) * underfoot.grip;
+        s.groundDrag = underfoot.rollingDrag;
         s.hit = WheelHit{};
         s.hit.collider = hitCollider;
+        s.hit.surface = surface;
+        s.hit.grip = s.groundGrip;
         s.hit.point = point;
         s.hit.normal = normal;
         // The suspension pushes along the wheel's travel at the hub.
@@ -378,7 +384,8 @@ void stepBodyWheels(WorldState& ws, Rigidbody& body, float dt) {
         in.inertia = inertia;
         in.motorTorque = w->motorTorque;
         in.motorSpeedLimit = w->motorSpeedLimit;
-        in.brakeTorque = w->brakeTorque;
+        // Loose ground gives way under the tyre: it drags at the wheel like a light brake.
+        in.brakeTorque = std::max(w->brakeTorque, 0.0f) + s.groundDrag * s.load * radius;
         // Along the heading the wheels of a car push together: each moves its share of the whole mass.
         in.massForward = bodyMass * share;
         in.massSideways = contactMass(rb, rel, toBt(side), share);

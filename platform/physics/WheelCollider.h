@@ -6,7 +6,9 @@
 // metres along the object's down axis. Each step the wheel casts a ray from
 // there, of length suspensionDistance + radius, that skips its own body,
 // trigger volumes and layers its body does not collide with (exact against
-// boxes of any size). Radius and distances are metres in world terms (the
+// boxes of any size). The ground's surface under the contact sets the
+// share of the tyre's grip it gets and drags at the rolling wheel (loose
+// ground; SurfaceGrip.h). Radius and distances are metres in world terms (the
 // object's scale is not applied).
 //
 // Inputs (motorTorque, motorSpeedLimit, brakeTorque, steerAngle) are read at
@@ -18,6 +20,7 @@
 #include <memory>
 
 #include "platform/math/Types.h"
+#include "platform/physics/Surface.h"
 #include "platform/physics/TyreModel.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
@@ -52,6 +55,12 @@ struct WheelHit {
     Vec3 normal{0.0f, 1.0f, 0.0f}; // ground normal
     Vec3 forwardDir{0.0f, 0.0f, 1.0f};  // wheel heading along the ground
     Vec3 sidewaysDir{1.0f, 0.0f, 0.0f}; // to the wheel's right along the ground
+    // What the ground is made of at the contact point (a terrain's map cell
+    // under it; read this rather than collider->surface, which is the
+    // collider's default), and the share of the tyre's grip it gives there:
+    // the collider's tyreGrip × the surface's grip (SurfaceGrip.h).
+    Surface surface = Surface::Asphalt;
+    float grip = 1.0f;
     float force = 0.0f;            // (N) suspension force (the tyre's load)
     float forwardSlip = 0.0f;      // longitudinal slip ratio (+ spinning, − locking)
     float sidewaysSlip = 0.0f;     // (degrees) lateral slip angle

@@ -275,8 +275,7 @@ void VehicleController::fixedUpdate() {
             // rear wheels spinning, however weak the engine is for its tyres:
             // sliding, they hold no more than the drive can turn them against.
             if (s.driftMode && slideAsked && !front && dir > 0.0f && grounded && force > 0.0f) {
-                const float surface = hit.collider ? hit.collider->tyreGrip : 1.0f;
-                const float holds = tyre.grip * surface * hit.force;
+                const float holds = tyre.grip * hit.grip * hit.force;
                 if (holds > 0.0f) {
                     const float spinnable = kDriftModeSpin * force / holds;
                     w->tyre.slideGrip = std::clamp(spinnable, kDriftModeLeastSlideGrip, tyre.slideGrip);
@@ -330,7 +329,7 @@ void VehicleController::fixedUpdate() {
         // rolling resistance.
         const float brakeShare = front ? s.brakeBalance * 0.5f : (1.0f - s.brakeBalance) * 0.5f;
         float torque = brake * brakeShare * r;
-        const float hold = grounded ? tyre.grip * (hit.collider ? hit.collider->tyreGrip : 1.0f) * hit.force * r : 0.0f;
+        const float hold = grounded ? tyre.grip * hit.grip * hit.force * r : 0.0f;
         if (grounded) torque = std::min(torque, (front ? kFrontBrakeHold : kRearBrakeHold) * hold);
         if (s.brakeAssist && s.brakeAssistRatio > 0.0f && grounded && torque > hold) {
             torque += (hold - torque) * s.brakeAssistRatio;

@@ -12,6 +12,7 @@
 #include <ostream>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -20,6 +21,7 @@
 #include "content/Content.h"
 #include "content/worlds/BonusMeshes.h"
 #include "content/worlds/Landscape.h"
+#include "content/worlds/LowObstacles.h"
 #include "content/worlds/WorldBuilder.h"
 #include "content/worlds/Worlds.h"
 #include "game/core/CheckpointBornPositionScript.h"
@@ -33,6 +35,7 @@
 #include "game/world/WorldMap.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/SurfaceGrip.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/scene/Layers.h"
@@ -366,6 +369,62 @@ TEST_P(World, IsTheSameFromTheSameSeed) {
     EXPECT_EQ(a->roads().size(), b->roads().size());
 }
 
+// The ground says what it is made of, as it is painted: asphalt on every
+// road, the verge beside it and the land beyond something looser, the
+// world's own ground covering most of it (the island's grass, the desert's
+// sand). The stones and kerbs laid for wheels to roll over are low, off the
+// paving, and only wheels stand on them.
+TEST_P(World, TagsItsGroundAndLaysLowObstaclesOffThePaving) {
+    const WorldCase& c = GetParam();
+    LoadedWorld world(c.name);
+    ASSERT_NE(world.scene, nullptr);
+    const std::unique_ptr<Landscape> land = c.landscape(c.seed);
+    engine::TerrainCollider* terrain = nullptr;
+    for (engine::TerrainCollider* t : world.all<engine::TerrainCollider>()) terrain = t;
+    ASSERT_NE(terrain, nullptr);
+    ASSERT_TRUE(terrain->surfaceMap && terrain->surfaceMap->valid());
+    const auto at = [&](Vec2 p) { return terrain->surfaceAt(c.origin + Vec3(p.x, 0.0f, p.y)); };
+
+    for (const content::worlds::Road& road : land->roads()) {
+        for (size_t i = 0; i + 1 < road.centre.size(); i += 7) {
+            const Vec3 a = road.centre[i], b = road.centre[i + 1];
+            const Vec2 p{a.x, a.z};
+            EXPECT_EQ(at(p), engine::Surface::Asphalt) << road.name << " at " << i;
+            const Vec2 across = glm::normalize(Vec2(b.z - a.z, a.x - b.x));
+            for (float side : {-1.0f, 1.0f}) {
+                const Vec2 verge = p + across * side * (road.width * 0.5f + 2.5f);
+                if (land->distanceToPaved(verge) < 1.5f || std::fabs(verge.x) > land->half() - 2.0f ||
+                    std::fabs(verge.y) > land->half() - 2.0f)
+                    continue;  // another road or a yard beside this one
+                EXPECT_NE(at(verge), engine::Surface::Asphalt) << road.name << " verge at " << i;
+            }
+        }
+    }
+    std::map<engine::Surface, size_t> cells;
+    for (engine::Surface s : terrain->surfaceMap->cells) ++cells[s];
+    const double total = static_cast<double>(terrain->surfaceMap->cells.size());
+    const engine::Surface own = std::string(c.name) == "demo" ? engine::Surface::Grass : engine::Surface::Sand;
+    EXPECT_GT(static_cast<double>(cells[own]) / total, 0.25) << "the world's own ground (the sea floor is sand)";
+    for (engine::Surface s : {engine::Surface::Asphalt, engine::Surface::Dirt, engine::Surface::Sand})
+        EXPECT_GT(static_cast<double>(cells[s]) / total, 0.01) << engine::surfaceName(s);
+
+    int stones = 0;
+    for (engine::MeshCollider* m : world.all<engine::MeshCollider>()) {
+        if (!m->wheelsOnly) continue;
+        const bool kerb = m->object().name() == "Kerb";
+        stones += kerb ? 0 : 1;
+        float top = 0.0f;
+        for (const engine::Vertex& v : m->mesh->vertices) top = std::max(top, v.position.y);
+        EXPECT_LE(top, kerb ? content::worlds::kKerbHeight + 1e-4f : content::worlds::kStoneMaxHeight + 1e-4f);
+        const Vec2 p = local(c, m->object().worldPosition());
+        if (!kerb) {
+            EXPECT_GT(land->distanceToPaved(p), 1.0f) << "a stone on the paving at " << p.x << ", " << p.y;
+        }
+        EXPECT_NEAR(m->object().worldPosition().y - c.origin.y, land->height(p.x, p.y), 0.05f);
+    }
+    EXPECT_GE(stones, 20);
+}
+
 INSTANTIATE_TEST_SUITE_P(Worlds, World, ::testing::ValuesIn(kWorlds),
                          [](const ::testing::TestParamInfo<WorldCase>& param) { return std::string(param.param.name); });
 
@@ -408,6 +467,11 @@ TEST(DemoWorld, HasAChainOfCheckpointsBonusesAndADriftingArea) {
     ASSERT_NE(drift, nullptr);
     EXPECT_TRUE(drift->paved);
     EXPECT_GE(std::min(drift->halfSize.x, drift->halfSize.y) * 2.0f, 45.0f);
+    // Kerbs round it (and a gap for the road in): wheels ride over them.
+    int kerbs = 0;
+    for (const engine::MeshCollider* m : world.all<engine::MeshCollider>())
+        kerbs += m->wheelsOnly && m->object().name() == "Kerb";
+    EXPECT_EQ(kerbs, 5);
     for (float a : {-0.9f, 0.0f, 0.9f})
         for (float b : {-0.9f, 0.0f, 0.9f}) {
             const Vec2 p = content::worlds::yardPoint(*drift, {a * drift->halfSize.x, b * drift->halfSize.y});

@@ -119,7 +119,8 @@ struct WheelState {
     float springForce = 0.0f;     // (N) spring and bump stop at the step's start compression
     float stiffness = 0.0f;       // (N/m) spring rate there (the bump stop's included when bottomed)
     float compressionSpeed = 0.0f;  // (m/s) at the step's start, + compressing
-    float groundGrip = 1.0f;
+    float groundGrip = 1.0f;      // the ground's share of the tyre's grip (collider × surface)
+    float groundDrag = 0.0f;      // the ground's rolling drag, share of the load
     const btCollisionObject* groundObject = nullptr;
 };
 
