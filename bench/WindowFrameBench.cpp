@@ -23,6 +23,18 @@
 //                                    minimap's cost (the CPU column, the main
 //                                    thread's time, is the steadier figure
 //                                    under a software rasteriser)
+//   window_frame/testground_sliding/tyre_effects_on, …/tyre_effects_off
+//                                    the test ground (NORMAL), the car drifting
+//                                    in a circle with all four tyres sliding,
+//                                    400 frames each: with the tyres' skid
+//                                    marks, smoke and squeal, and with them
+//                                    switched off; the difference is what
+//                                    they cost
+//   window_frame/tyre_effects_alone/on, …/off
+//                                    the same frames with nothing but the
+//                                    tyre effects drawn (no other surface, no
+//                                    HUD): a small frame, so the difference
+//                                    stands out of a shared machine's noise
 //
 // The time is wall time: a software rasteriser draws on threads of its own;
 // process_cpu_ms is the processor time of all threads per frame, and
@@ -52,12 +64,18 @@
 #include "platform/input/Input.h"
 #include "platform/math/Random.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/prefs/MemoryPrefsStore.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/time/Time.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/vehicle/SkidMarks.h"
+#include "platform/vehicle/TyreEffects.h"
 
 namespace {
 
@@ -243,6 +261,92 @@ void circlingFrames(benchmark::State& state, bool minimap) {
         minimapScript ? minimapScript->composeCount() - redrawsBefore : 0, benchmark::Counter::kAvgIterations);
 }
 
+// The test ground with the car drifting in a circle (a donut): its heading
+// turns at a steady rate and it moves at 10 m/s at 50° to its heading, set
+// on its body before every frame, with the gas held and full lock, so that
+// all four tyres slide all the time. The tyre effects on, or switched off
+// (their components disabled): the same frames either way.
+// With `alone` set, nothing else is drawn (every other surface and the HUD
+// switched off in the renderer's eyes, the physics as it was): the frame is
+// then little more than the effects, so their cost stands out of the noise
+// of a shared machine.
+void slidingFrames(benchmark::State& state, bool effects, bool alone) {
+    BenchWindow& w = BenchWindow::get();
+    if (!w.renderer) {
+        state.SkipWithError(("no OpenGL window: " + w.problem).c_str());
+        return;
+    }
+    backend::SdlMachine machine(*w.renderer, kWidth, kHeight);
+    TestGround ground(machine);
+    if (!ground.ready()) {
+        state.SkipWithError("the driving scene did not come up in the test ground");
+        return;
+    }
+    std::vector<engine::TyreEffects*> tyres;
+    engine::SceneManager& scenes = ground.engine().scenes();
+    for (size_t k = 0; k < scenes.sceneCount(); ++k) {
+        for (engine::SceneObject* root : scenes.sceneAt(k)->roots()) root->getComponentsInChildren(tyres, true);
+    }
+    if (tyres.empty()) {
+        state.SkipWithError("the car has no tyre effects");
+        return;
+    }
+    engine::TyreEffects& car = *tyres.front();
+    auto* body = car.object().getComponent<engine::Rigidbody>();
+    for (engine::TyreEffects* t : tyres) t->setEnabled(effects);
+    if (alone) {
+        for (size_t k = 0; k < scenes.sceneCount(); ++k) {
+            scenes.sceneAt(k)->forEachObject([](engine::SceneObject& o) {
+                for (const auto& c : o.components()) {
+                    if (dynamic_cast<engine::Canvas*>(c.get())) c->setEnabled(false);
+                    // The marks' own renderers are made later, by the marks.
+                    if (dynamic_cast<engine::MeshRenderer*>(c.get())) c->setEnabled(false);
+                }
+            });
+        }
+    }
+    game::InputManager::registerTouch("Gas Pedal");
+    game::InputManager::registerTouch("Left");
+    const auto drift = [&] {
+        const engine::SceneObject& o = car.object();
+        const engine::Quat turn = glm::angleAxis(glm::radians(-50.0f), engine::Vec3(0, 1, 0));
+        engine::Vec3 along = turn * o.forward();
+        along.y = 0.0f;
+        body->setVelocity(glm::normalize(along) * 10.0f + engine::Vec3(0, body->velocity().y, 0));
+        body->setAngularVelocity({0.0f, -0.6f, 0.0f});
+    };
+    w.renderer->setSkipUnchangedFrames(false);
+    // Into the circle; programs built, meshes uploaded, the marks and smoke under way.
+    for (int i = 0; i < 150; ++i) {
+        drift();
+        ground.frame();
+        applyMode(Mode::Normal);
+        w.renderer->drawFrame(ground.engine(), kWidth, kHeight, 0.0f);
+        w.window->swap();
+    }
+    glFinish();
+    double sliding = 0.0, particles = 0.0;
+    const double cpuBefore = processCpuSeconds();
+    for (auto _ : state) {
+        drift();
+        ground.frame();
+        applyMode(Mode::Normal);
+        if (w.renderer->drawFrame(ground.engine(), kWidth, kHeight, 0.0f)) w.window->swap();
+        glFinish();
+        for (int i = 0; i < engine::TyreEffects::kWheels; ++i) sliding += car.slide(i) > 0.5f ? 1.0 : 0.0;
+        particles += w.renderer->stats().particles;
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["process_cpu_ms"] = benchmark::Counter((processCpuSeconds() - cpuBefore) * 1000.0,
+                                                          benchmark::Counter::kAvgIterations);
+    // Wheels sliding (rated past half a slide; 0 with the effects off, which
+    // rate nothing) and particles drawn, a frame on average; the marks at the end.
+    state.counters["sliding_wheels"] = benchmark::Counter(sliding, benchmark::Counter::kAvgIterations);
+    state.counters["particles"] = benchmark::Counter(particles, benchmark::Counter::kAvgIterations);
+    const engine::SkidMarks* marks = car.marks();
+    state.counters["mark_segments"] = marks ? static_cast<double>(marks->segmentCount()) : 0.0;
+}
+
 BENCHMARK_CAPTURE(drawnFrames, low, Mode::Low, false)
     ->Name("window_frame/testground/LOW")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(drawnFrames, normal, Mode::Normal, false)
@@ -260,5 +364,18 @@ BENCHMARK_CAPTURE(circlingFrames, minimap_on, true)
     ->Name("window_frame/demo_circling/minimap_on")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(400);
 BENCHMARK_CAPTURE(circlingFrames, minimap_off, false)
     ->Name("window_frame/demo_circling/minimap_off")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(400);
+
+// The same frames with and without the tyre effects.
+BENCHMARK_CAPTURE(slidingFrames, tyre_effects_on, true, false)
+    ->Name("window_frame/testground_sliding/tyre_effects_on")
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(400);
+BENCHMARK_CAPTURE(slidingFrames, tyre_effects_off, false, false)
+    ->Name("window_frame/testground_sliding/tyre_effects_off")
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(400);
+// The same with nothing else drawn.
+BENCHMARK_CAPTURE(slidingFrames, alone_on, true, true)
+    ->Name("window_frame/tyre_effects_alone/on")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(400);
+BENCHMARK_CAPTURE(slidingFrames, alone_off, false, true)
+    ->Name("window_frame/tyre_effects_alone/off")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(400);
 
 }  // namespace

@@ -331,6 +331,46 @@ Track engine() {
     return tr;
 }
 
+Track tyreSqueal() {
+    // Rubber screeching over a hard surface: two voices near 1 kHz (two
+    // tyres), each a few harmonics whose pitch wanders with the stick and slip
+    // of the tread, a fluttering loudness and a little hiss. Every frequency
+    // and every wander is a multiple of 2 Hz, so the half second loops
+    // without a seam.
+    Track tr(kEffectRate, 0.5, true);
+    struct Voice {
+        double f0, amp;
+        double wander[3][3];  // (Hz) rate, (Hz) depth, phase
+    };
+    const Voice voices[] = {
+        {1050.0, 1.0, {{6.0, 34.0, 0.0}, {14.0, 22.0, 1.0}, {34.0, 12.0, 2.0}}},
+        {1330.0, 0.55, {{8.0, 40.0, 0.5}, {18.0, 18.0, 2.4}, {42.0, 10.0, 4.0}}},
+    };
+    const double harmonic[] = {1.0, 0.45, 0.24, 0.12, 0.06};
+    Noise noise(0x5EA1u);
+    float prev = 0.0f;
+    for (long k = 0; k < static_cast<long>(tr.s.size()); ++k) {
+        const double t = static_cast<double>(k) / tr.rate;
+        double v = 0.0;
+        for (const Voice& voice : voices) {
+            double phase = kTwoPi * voice.f0 * t;
+            // A wander of depth d at rate r moves the phase by d / r sin(2π r t + φ).
+            for (const auto& w : voice.wander) phase += w[1] / w[0] * std::sin(kTwoPi * w[0] * t + w[2]);
+            double s = 0.0;
+            for (size_t h = 0; h < std::size(harmonic); ++h)
+                s += harmonic[h] * std::sin(static_cast<double>(h + 1) * phase);
+            v += voice.amp * s;
+        }
+        const double flutter = 1.0 + 0.25 * std::sin(kTwoPi * 22.0 * t) + 0.15 * std::sin(kTwoPi * 8.0 * t + 0.5);
+        const float w = noise.next();
+        const float hiss = w - 0.9f * prev;
+        prev = w;
+        tr.s[static_cast<size_t>(k)] = static_cast<float>(std::tanh(0.8 * v * flutter) + 0.06 * hiss);
+    }
+    normalise(tr.s, 0.5f);
+    return tr;
+}
+
 Track ambient() {
     // Wind: noise through two gentle low-passes, swelling on periods that
     // fit the loop; made one second long and crossfaded into its start.
@@ -433,7 +473,7 @@ const Entry kClips[] = {
     {"pauseSound", pause},           {"buttonClick", click},      {"buttonClick2", click2},
     {"buttonClick3", click3},        {"countdownBeep", countdownBeep}, {"buttonClickFail", clickFail},
     {"carChangeSound", carChange},   {"horn", horn},              {"engine", engine},
-    {"ambient", ambient},            {"music", music},
+    {"tyreSqueal", tyreSqueal},      {"ambient", ambient},        {"music", music},
 };
 
 }  // namespace

@@ -15,6 +15,7 @@
 //   carChangeSound   a short air whoosh rising in pitch, ending in a click, 0.42 s
 //   horn             a two-tone car horn (440 and 554 Hz), a 1 s seamless loop
 //   engine           an engine at about 1800 rpm, a 0.5 s seamless loop to be pitched
+//   tyreSqueal       tyres screeching near 1 kHz, a 0.5 s seamless loop to be pitched and faded
 //   ambient          soft wind with a few bird calls, a 12 s seamless loop
 //   music            a calm 12-bar tune at 120 beats a minute, a 24 s seamless loop
 //

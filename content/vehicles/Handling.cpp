@@ -10,6 +10,9 @@ namespace {
 
 constexpr float kGravity = 9.81f;  // (m/s²)
 constexpr float kTwoPi = 6.2831853f;
+// How much more a tyre grips along its heading than across it (at the peak):
+// what lets a car pull and stop harder than it corners.
+constexpr float kLongitudinalGrip = 1.25f;
 
 float unit(float v, float lo, float hi) { return std::clamp((v - lo) / (hi - lo), 0.0f, 1.0f); }
 
@@ -85,7 +88,11 @@ CarPhysics carPhysicsFor(const game::CarDataHolder& data, const CarLook& look, f
     spec.bodyCenter = {0.0f, (top + floor) * 0.5f, 0.0f};
     // Low centre of mass: never above the wheel centres by much, so tall cars keep their wheels down.
     const float comY = std::min(look.rideHeight + 0.3f * (look.beltHeight - look.rideHeight), wheelRadius + 0.08f);
-    spec.centerOfMass = {0.0f, comY, look.style == BodyStyle::Super ? -0.1f : -0.05f};
+    // Along the car: a mid-engined car's weight lies over its rear wheels
+    // (which drive it), a front-driven car's over its front ones (its engine
+    // sits over them); others a little behind the middle.
+    const float comZ = look.style == BodyStyle::Super ? -0.25f : data.engineBalance > 0.5f ? 0.25f : -0.05f;  // (m)
+    spec.centerOfMass = {0.0f, comY, comZ};
     // Tyre forces act this far under the centre of mass; the soft off-road cars lean the most.
     const float rollLever = 0.08f + 0.12f * o;  // (m)
     out.forceAppPointDistance = comY - rollLever - wheelRadius;
@@ -96,22 +103,29 @@ CarPhysics carPhysicsFor(const game::CarDataHolder& data, const CarLook& look, f
     // --- drive and brakes: pull and top speed from the speed stat ---
     engine::VehicleSettings& v = spec.settings;
     const float grip = formula ? 1.5f : 1.0f + 0.35f * h;  // the tyres' peak friction, below
-    const float pull = (4.0f + 6.0f * s * s) * (formula ? 1.3f : 1.0f);  // (m/s²) asked from standstill
-    // No more than the driven axle can put down below its grip peak: past
-    // the peak a spinning tyre loses its side grip and a powerful car would
-    // spin round at every start. The engine upgrades go beyond it. The drift
-    // car pulls as hard as its rear tyres allow, whatever its speed stat, so
-    // that the throttle can always keep its rear wheels spinning in a slide.
-    const float drivenShare = std::max(data.engineBalance, 1.0f - data.engineBalance);
-    const float traction = 0.9f * grip * kGravity * spec.mass * 0.5f / drivenShare;  // (N)
-    v.maxDriveForce = (drifter ? 1.5f * traction : std::min(spec.mass * pull, traction)) / 1000.0f;  // (kN)
+    // (m/s²) what the engine asks from standstill, falling with the speed
+    // towards the top speed (forceCurveShape). It is more than the tyres
+    // hold at a start: the drive puts down what they hold and no more (the
+    // driven wheels spin no faster than the tyres' peak slip unless the car
+    // slides), so a car pulls at its tyres' peak until the engine's falling
+    // push meets it, below 100 km/h; past that the engine decides, so the
+    // engine and turbo upgrades shorten every car's 0-100 km/h. The drift
+    // car pulls 1.5 times what its rear tyres hold at rest (across),
+    // whatever its stats, so that the throttle can always keep its rear
+    // wheels spinning in a slide.
+    const float pull = (6.2f + 8.0f * s - 3.7f * s * s) * (formula ? 1.15f : 1.0f);
+    const float rearHold = grip * kGravity * 0.5f;  // (m/s²) what the rear axle holds at rest, over the mass
+    v.maxDriveForce = spec.mass * (drifter ? 1.5f * rearHold : pull) / 1000.0f;  // (kN)
     v.maxSpeedForward = 20.0f + 0.3f * data.speed;                          // (m/s)
     v.maxSpeedReverse = offRoadBody(look.style) ? 10.0f : 12.0f;
     v.forceCurveShape = 0.3f;   // the turbo raises it
     v.maxDriveSlip = data.driftMinMax.max;
     v.driveBalance = data.engineBalance;
-    // Brakes short of locking the rear pair at the even balance the garage starts from.
-    v.maxBrakeForce = 0.65f * grip * kGravity * spec.mass / 1000.0f;  // (kN)
+    // Brakes a little short of what the front tyres hold at the even balance
+    // the garage starts from (the rear pair is held below its tyres' grip by
+    // the controller, the front pair at it), so that a brake upgrade takes a
+    // car closer to the most its tyres can stop it with.
+    v.maxBrakeForce = 0.9f * kLongitudinalGrip * grip * kGravity * spec.mass / 1000.0f;  // (kN)
     v.brakeBalance = 0.5f;
     // The hand brake locks the rear pair at any load: 1.4 times what its tyres hold.
     v.handbrakeForce = 1.4f * grip * kGravity * spec.mass * 0.5f / 1000.0f;  // (kN)
@@ -153,6 +167,12 @@ CarPhysics carPhysicsFor(const game::CarDataHolder& data, const CarLook& look, f
     if (drifter) {
         v.rearTyres.grip = 0.95f * grip;
         v.rearTyres.slideGrip = t.slideGrip + 0.05f;
+    }
+    // Along the heading the tyres grip kLongitudinalGrip times their peak
+    // across it; the side force (grip × lateralGrip) stays as set above.
+    for (engine::TyreSettings* tyres : {&v.frontTyres, &v.rearTyres}) {
+        tyres->grip *= kLongitudinalGrip;
+        tyres->lateralGrip /= kLongitudinalGrip;
     }
     return out;
 }

@@ -20,6 +20,9 @@
 //         Wheel               the customizer's wheel parent: Caliper (child 0), Disk_n, Tyre_n
 //     CargoArea           trigger box on "Truck"
 //     bottom, top         points under the wheels and on the roof
+//     TyreEffects0 ... 3  the tyres' particle emitters (smoke, dust, powder, spray),
+//                         moved to each wheel's contact by the root's TyreEffects
+//     TyreSqueal          AudioSource, TyreSqueal: the squeal loop
 // Showroom copies have the same Body and wheel objects, without the physics.
 #pragma once
 

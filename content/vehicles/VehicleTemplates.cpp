@@ -7,6 +7,7 @@
 
 #include "content/Layers.h"
 #include "content/audio/EngineSound.h"
+#include "content/audio/TyreSqueal.h"
 #include "content/vehicles/BrakeCaliperMount.h"
 #include "content/vehicles/CarBody.h"
 #include "content/vehicles/CarLooks.h"
@@ -24,6 +25,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Templates.h"
+#include "platform/vehicle/TyreEffects.h"
 #include "platform/vehicle/VehicleLights.h"
 #include "platform/vehicle/VehicleRig.h"
 
@@ -253,6 +255,10 @@ void buildVehicle(SceneObject& root, const CarLook& look, const game::CarDataHol
             behaviour.brakeRenderer = lamps->getComponent<engine::MeshRenderer>();
         // The engine note follows the car's revolutions and throttle, and sounds its horn.
         root.addComponent<EngineSound>();
+        // Skid marks, smoke, dust and spray where the tyres slide, and their squeal.
+        auto& tyres = root.addComponent<engine::TyreEffects>();
+        tyres.markWidth = 2.0f * kTyreHalfWidth * defaults.rootScale;
+        root.createChild("TyreSqueal").addComponent<TyreSqueal>();
     }
 }
 

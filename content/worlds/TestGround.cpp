@@ -13,7 +13,9 @@
 //   and to the west a lane with a kerb and a stone to drive over (SurfacePads.h);
 //   a money bonus to the south, a checkpoint gate to the west, and two job
 //   depots (south and north-east) each offering a job to the other;
-//   hills round the edge that keep cars in.
+//   hills round the edge that keep cars in, but for a gap on the north and
+//   the south where the straight runs through (TestGroundCourses.h);
+//   a 2.4 km straight along x = 14 and a skidpad in the south-west quarter.
 // A sun, and the main camera following the car; a test-drive harness
 // brings the car and drives it from the keys, unless the world is streamed
 // into the driving scene, whose controller does both.
@@ -23,6 +25,7 @@
 
 #include "content/Layers.h"
 #include "content/worlds/SurfacePads.h"
+#include "content/worlds/TestGroundCourses.h"
 #include "content/worlds/Worlds.h"
 #include "game/core/CheckpointScript.h"
 #include "game/core/GameScript.h"
@@ -87,9 +90,12 @@ float groundHeight(float x, float z) {
     // The pool's hollow.
     const float r = std::hypot(x - kPoolCenter.x, z - kPoolCenter.z);
     h -= kPoolDepth * (1.0f - smoothstep(kPoolRadius - 4.0f, kPoolRadius, r));
-    // Hills round the edge.
-    const float edge = std::max(std::fabs(x), std::fabs(z));
-    h += 10.0f * smoothstep(kHalf - 20.0f, kHalf, edge);
+    // Hills round the edge, open on the north and south where the straight runs through.
+    const float gap = smoothstep(testground::kStraightGapInner, testground::kStraightGapOuter,
+                                 std::fabs(x - testground::kStraightX));
+    const float edge = std::max(smoothstep(kHalf - 20.0f, kHalf, std::fabs(x)),
+                                gap * smoothstep(kHalf - 20.0f, kHalf, std::fabs(z)));
+    h += 10.0f * edge;
     return h;
 }
 
@@ -299,6 +305,9 @@ void buildTestGroundScene(engine::Scene& scene) {
     trigger.size = kTriggerBoxSize;
     addRenderer(box, boxMesh("TriggerBox", kTriggerBoxSize, Color::rgba8(250, 220, 60, 90)),
                 engine::makeMaterial("TriggerBox", Color::rgba8(255, 255, 255, 90), engine::Material::Shading::Unlit));
+
+    // --- the straight and the skidpad, for measuring the cars ---
+    testground::addCourses(scene);
 
     // --- light, start, camera, driver ---
     SceneObject& sun = scene.createObject("Sun");

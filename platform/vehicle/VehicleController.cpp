@@ -20,6 +20,11 @@ constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 constexpr float kStandingSpeed = 0.1f;
 // The share of the rear tyres' grip the foot brake may use on the rear pair.
 constexpr float kRearBrakeHold = 0.85f;
+constexpr float kGravity = 9.81f;  // (m/s²)
+// And on the front pair: just short of what its tyres hold (a wheel asked
+// for exactly the peak may tip over it and lock), so that a stronger brake
+// stops sooner, at the tyres' peak, rather than locking the front wheels.
+constexpr float kFrontBrakeHold = 0.95f;
 
 // --- a slide asked for with the hand brake ---
 // (m/s) above this a pulled hand brake asks for a slide.
@@ -276,8 +281,20 @@ void VehicleController::fixedUpdate() {
                     w->tyre.slideGrip = std::clamp(spinnable, kDriftModeLeastSlideGrip, tyre.slideGrip);
                 }
             }
-            // In drift mode the wheels may spin freely through an asked slide.
             float allowedSlip = s.maxDriveSlip;
+            // Going forwards, unless the car is sliding already (a slide asked
+            // for with the hand brake, or past its rear tyres' peak slip
+            // angle, which the spinning wheels then hold), a driven wheel
+            // spins no faster than its tyre's peak slip: the drive puts down
+            // all the grip there is and no more, so an engine stronger than
+            // the tyres pulls at their peak, and a wheel that left the ground
+            // (a drop, a bump) does not land spinning and stay spinning.
+            // (m/s) that slip, and what the car gains in the step at the tyre's grip.
+            const float peakSlip =
+                tyre.peakSlipRatio * std::max(std::fabs(forwardSpeed), 1.0f) + tyre.grip * kGravity * dt;
+            if (dir > 0.0f && !slideAsked && m_state.slipAngle < s.rearTyres.peakSlipAngle)
+                allowedSlip = std::min(allowedSlip, peakSlip);
+            // In drift mode the wheels may spin freely through an asked slide.
             if (s.driftMode && slideAsked) allowedSlip = std::max(allowedSlip, kDriftModeDriveSlip);
             // Traction control keeps the wheels from spinning, except through
             // a slide the driver asked for, which spinning wheels hold.
@@ -303,16 +320,17 @@ void VehicleController::fixedUpdate() {
         w->motorSpeedLimit = limit;
 
         // Brakes: shared by brakeBalance. The rear pair never takes more
-        // than its tyres hold (a car's brake-force distribution: a locked
-        // rear axle has no side grip and would swing the car round), so a
-        // hard stop locks the fronts first and the car runs straight. The
+        // than 85 % of what its tyres hold (a car's brake-force
+        // distribution: a locked rear axle has no side grip and would swing
+        // the car round), the front pair no more than 95 %, so a hard stop
+        // brakes the fronts near their peak and the car runs straight. The
         // assist holds each wheel's torque towards what its tyre can take;
         // the hand brake holds the rear pair; engine drag off the throttle;
         // rolling resistance.
         const float brakeShare = front ? s.brakeBalance * 0.5f : (1.0f - s.brakeBalance) * 0.5f;
         float torque = brake * brakeShare * r;
         const float hold = grounded ? tyre.grip * hit.grip * hit.force * r : 0.0f;
-        if (!front && grounded) torque = std::min(torque, kRearBrakeHold * hold);
+        if (grounded) torque = std::min(torque, (front ? kFrontBrakeHold : kRearBrakeHold) * hold);
         if (s.brakeAssist && s.brakeAssistRatio > 0.0f && grounded && torque > hold) {
             torque += (hold - torque) * s.brakeAssistRatio;
             m_state.brakeAssistActing = true;

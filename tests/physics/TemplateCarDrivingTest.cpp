@@ -134,6 +134,38 @@ TEST_P(TemplateCar, AFullThrottleStartRunsStraight) {
     EXPECT_EQ(controller->groundedWheelCount(), 4);
 }
 
+// Dropped onto the floor with the gas already held (the driven wheels spin
+// up in the air), stock and with the garage's full engine upgrade: the
+// wheels land, come back to the tyres' peak slip and pull, so the car runs
+// straight, and the stronger engine is never the slower one.
+TEST_P(TemplateCar, DroppedWithTheGasHeldItLandsAndPullsAtTheTyresPeak) {
+    ASSERT_NE(controller, nullptr);
+    const float base = controller->settings.maxDriveForce;
+    float stockSpeed = 0.0f;
+    for (float upgrade : {0.0f, 20.0f}) {
+        SCOPED_TRACE("engine upgrade " + std::to_string(upgrade) + " kN");
+        controller->settings.maxDriveForce = base + upgrade;
+        controller->throttleInput = 0.0f;
+        car->setWorldPose({0, 0.4f, 0}, identityQuat());
+        controller->reset();
+        controller->throttleInput = 1.0f;
+        float slip = 0.0f;
+        for (int i = 0; i < 100; ++i) {
+            step();
+            slip = std::max(slip, controller->slipAngleDegrees());
+        }
+        for (int i = 0; i < VehicleController::kWheelCount; ++i) {
+            WheelHit hit;
+            if (!controller->wheel(i)->getGroundHit(hit)) continue;
+            EXPECT_LT(hit.forwardSlip, 2.0f * controller->settings.rearTyres.peakSlipRatio) << "wheel " << i;
+        }
+        EXPECT_LT(slip, 2.0f);
+        EXPECT_LT(std::fabs(car->worldPosition().x), 0.3f);
+        EXPECT_GE(controller->speed(), stockSpeed - 0.05f);
+        stockSpeed = controller->speed();
+    }
+}
+
 // At 13 m/s, full lock and the hand brake for 0.8 s throw the car into a
 // slide; with the hand brake off, the wheels straight and no throttle it
 // comes out of it by itself, still rolling, upright and on its wheels. The

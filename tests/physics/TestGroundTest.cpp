@@ -3,6 +3,7 @@
 // there is none), driven from the keys, and a drive into the water pool.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "game/driving/TestDriveHarness.h"
 #include "physics/PhysicsFixture.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Surface.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -89,6 +91,56 @@ TEST(TestGround, HasItsScenery) {
     ASSERT_NE(g.game->findObjectWithTag("MainCamera"), nullptr);
     EXPECT_NE(g.game->findObjectWithTag("MainCamera")->getComponent<VehicleCamera>(), nullptr);
     EXPECT_EQ(g.find("Sun")->getComponent<Light>()->kind, Light::Kind::Directional);
+}
+
+// The straight and the skidpad: asphalt slabs with their tops on the ground
+// (a point on the top face, inside it, is what a wheel stands on; Bullet's
+// own ray test is not exact against a box kilometres long), a straight of
+// more than 600 m with its start at its southern end facing along it, the
+// skidpad's start on its circle facing along it, and the edge hills open
+// where the straight leaves the field.
+TEST(TestGround, HasAStraightAndASkidpadWithStartsFacingAlongThem) {
+    Ground g("MustangDefault");
+    // Whether the point (world x, z) lies on the slab's top face, and how high that is.
+    const auto onTop = [](const SceneObject& slab, Vec3 p, float* top) {
+        const BoxCollider* box = slab.getComponent<BoxCollider>();
+        if (!box) return false;
+        const Vec3 local = glm::inverse(slab.worldRotation()) * (p - slab.worldPosition()) - box->center;
+        *top = slab.worldPosition().y + box->center.y + box->size.y * 0.5f;
+        return std::fabs(local.x) <= box->size.x * 0.5f && std::fabs(local.z) <= box->size.z * 0.5f;
+    };
+    SceneObject* straight = g.find("Straight");
+    SceneObject* straightStart = g.find("StraightStart");
+    ASSERT_NE(straight, nullptr);
+    ASSERT_NE(straightStart, nullptr);
+    EXPECT_EQ(straight->getComponent<BoxCollider>()->surface, Surface::Asphalt);
+    const Vec3 s = straightStart->worldPosition();
+    const Vec3 along = straightStart->forward();
+    float top = 0.0f;
+    for (float d : {0.0f, 300.0f, 600.0f, 2000.0f}) {
+        EXPECT_TRUE(onTop(*straight, s + along * d, &top)) << d << " m along";
+        EXPECT_NEAR(top, s.y, 1e-4f);
+    }
+    EXPECT_FALSE(onTop(*straight, s - along * 20.0f, &top)) << "the start stands at the straight's end";
+    const TerrainCollider* terrain = TerrainCollider::active();
+    EXPECT_LT(terrain->sampleHeight(s.x, 127.0f), 0.1f) << "the hills open for the straight";
+    EXPECT_GT(terrain->sampleHeight(s.x - 40.0f, 127.0f), 5.0f) << "and stand beside it";
+
+    SceneObject* pad = g.find("Skidpad");
+    SceneObject* padStart = g.find("SkidpadStart");
+    ASSERT_NE(pad, nullptr);
+    ASSERT_NE(padStart, nullptr);
+    EXPECT_EQ(pad->getComponent<BoxCollider>()->surface, Surface::Asphalt);
+    const Vec3 p = padStart->worldPosition();
+    const Vec3 centre = pad->worldPosition();
+    const Vec3 out = glm::normalize((p - centre) * Vec3(1, 0, 1));
+    EXPECT_NEAR(glm::length((p - centre) * Vec3(1, 0, 1)), 25.0f, 0.01f) << "on the circle";
+    EXPECT_NEAR(glm::dot(padStart->forward(), out), 0.0f, 1e-4f) << "facing along it";
+    for (float a = 0.0f; a < 6.3f; a += 0.5f) {
+        EXPECT_TRUE(onTop(*pad, centre + 28.0f * Vec3(std::cos(a), 0.0f, std::sin(a)), &top))
+            << "the circle lies on the pad";
+        EXPECT_NEAR(top, p.y, 1e-4f);
+    }
 }
 
 // With the template of the car and with the stand-in for a name that has none.

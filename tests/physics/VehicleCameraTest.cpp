@@ -220,7 +220,7 @@ TEST(ChaseCamera, ThroughASlideItLooksAlongThePathNotTheNose) {
 TEST(ChaseCamera, TheFieldOfViewWidensALittleWithSpeedAndEasesBack) {
     Stage s({-50, 0.6f, -100}, 0.0f);
     s.inTheOpen = true;
-    s.car.controller->settings.maxDriveForce = 14.0f;
+    s.car.controller->settings.maxDriveForce = 10.0f;  // (kN) put down without wheelspin
     s.drive(0.5f, 0.0f, 0.0f, 0.0f, "standing");
     const float standing = s.view->fieldOfView;
     EXPECT_NEAR(standing, s.cam->views[0].fieldOfView, 0.05f);

@@ -69,9 +69,12 @@ TEST(Driving, ReverseThrottleDrivesBackwards) {
     EXPECT_EQ(car.audio->gear(), -1);
 }
 
-// Full brake from 18 m/s: the car stops and stays stopped; with the brake
-// assist the wheels keep rolling at the edge of their grip, so it stops shorter.
-TEST(Driving, BrakingStopsTheCarAndTheAssistStopsItShorter) {
+// Full brake from 18 m/s, with a brake stronger than the tyres can take: the
+// car stops and stays stopped. The front pair is held just short of what its
+// tyres hold and the rear pair shorter, so the wheels keep rolling at the
+// edge of their grip with or without the brake assist, and the assist (which
+// acts past what the tyres hold) stops it no longer.
+TEST(Driving, BrakingStopsTheCarAtTheEdgeOfTheGripWithOrWithoutTheAssist) {
     float distance[2] = {0.0f, 0.0f};
     for (int assisted = 0; assisted < 2; ++assisted) {
         SCOPED_TRACE(assisted ? "with brake assist" : "without");
@@ -87,14 +90,24 @@ TEST(Driving, BrakingStopsTheCarAndTheAssistStopsItShorter) {
         ps.run(0.1f);
         const float start = car.controller->object().worldPosition().z;
         car.controller->brakeInput = 1.0f;
-        ASSERT_TRUE(ps.runUntil([&] { return car.controller->speed() < 0.05f; }, 5.0f));
+        bool locked = false;
+        ASSERT_TRUE(ps.runUntil(
+            [&] {
+                for (int i = 0; i < VehicleController::kWheelCount; ++i) {
+                    const bool still = car.controller->wheel(i)->angularVelocity() == 0.0f;
+                    locked = locked || (car.controller->speed() > 1.0f && still);
+                }
+                return car.controller->speed() < 0.05f;
+            },
+            5.0f));
+        EXPECT_FALSE(locked) << "a wheel locked above walking pace";
         distance[assisted] = car.controller->object().worldPosition().z - start;
         ps.run(1.0f);
         EXPECT_NEAR(car.controller->speed(), 0.0f, 0.05f);  // and does not creep off backwards
         EXPECT_GT(distance[assisted], 10.0f);
         EXPECT_LT(distance[assisted], 40.0f);
     }
-    EXPECT_LT(distance[1], distance[0] - 1.0f);
+    EXPECT_LE(distance[1], distance[0] + 0.05f);
 }
 
 TEST(Driving, ABrakedCarStandsOnASlope) {

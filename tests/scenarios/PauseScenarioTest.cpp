@@ -152,12 +152,12 @@ TEST_F(ScenarioTest, PausingOnTheDeathPanelGivesTheDeathPanelBack) {
 }
 
 TEST_F(ScenarioTest, APauseDuringAGateTransferHoldsTimeUntilContinue) {
-    // The transfer begins at about 7.62 s (the car driven up the gate road);
+    // The transfer begins at about 7.02 s (the car driven up the gate road);
     // the pause comes while it runs, and the car comes out in the desert.
     const Trace trace = play(
         "at 4.0 goto RepairPoint_Gate\n"
         "at 4.5 hold \"Gas Pedal\" 6\n"
-        "at 7.63 press Pause\n"
+        "at 7.03 press Pause\n"
         "at 8.0 probe\n"
         "at 8.5 probe\n"
         "at 8.5 dump ui\n"
@@ -167,9 +167,9 @@ TEST_F(ScenarioTest, APauseDuringAGateTransferHoldsTimeUntilContinue) {
         11, quickStart("demo"));
     const double began = timeOf(trace, "log", "text", "Ontrigger Start Transfer");
     const double done = timeOf(trace, "log", "text", "<color=green>transfer done</color>");
-    ASSERT_GT(began, 7.5);
-    ASSERT_LT(began, 7.63) << "the pause no longer falls inside the transfer";
-    ASSERT_GT(done, 7.63);
+    ASSERT_GT(began, 6.9);
+    ASSERT_LT(began, 7.03) << "the pause no longer falls inside the transfer";
+    ASSERT_GT(done, 7.03);
     EXPECT_FALSE(timeStartedBetween(trace, began, 9.0)) << "the transfer's end let time run under the pause menu";
     EXPECT_TRUE(timeStartedBetween(trace, 9.0, 9.1));
 

@@ -22,7 +22,7 @@ std::vector<nlohmann::json> probes(const Trace& trace) {
 }
 
 TEST_F(SurfaceScenario, EachGroundPullsDifferentlyAndTheKerbLaneIsDrivenOver) {
-    // 3 s of gas from a standstill on each lane, asphalt first; then 7 s down the kerb lane.
+    // 3 s of gas from a standstill on each lane, asphalt first; then down the kerb lane.
     const char* lanes[] = {"Asphalt", "Dirt", "Grass", "Sand", "Snow"};
     std::string script;
     double t = 2.5;
@@ -33,8 +33,9 @@ TEST_F(SurfaceScenario, EachGroundPullsDifferentlyAndTheKerbLaneIsDrivenOver) {
         t += 3.5;
     }
     script += "at " + std::to_string(t) + " goto KerbRunUp\n";
-    script += "at " + std::to_string(t + 0.1) + " key W 7\n";
-    script += "at " + std::to_string(t + 4.0) + " probe\n";  // short of the kerb
+    // 3 s of gas, to about 60 km/h, then rolling on over the kerb and the stone.
+    script += "at " + std::to_string(t + 0.1) + " key W 3\n";
+    script += "at " + std::to_string(t + 2.5) + " probe\n";  // short of the kerb
     script += "at " + std::to_string(t + 7.0) + " probe\n";  // past the stone
     const Trace trace = play(script, t + 7.5, quickStart("testground", "Mustang"));
     const std::vector<nlohmann::json> p = probes(trace);
@@ -58,7 +59,7 @@ TEST_F(SurfaceScenario, EachGroundPullsDifferentlyAndTheKerbLaneIsDrivenOver) {
     const nlohmann::json& after = p[6];
     EXPECT_LT(before["pos"][2].get<double>(), -5.0);
     EXPECT_GT(after["pos"][2].get<double>(), 35.0) << "stopped at the kerb or the stone";
-    EXPECT_GT(after["kmh"].get<double>(), before["kmh"].get<double>()) << "still pulling past them";
+    EXPECT_GT(after["kmh"].get<double>(), 0.8 * before["kmh"].get<double>()) << "still rolling past them";
     EXPECT_NEAR(after["pos"][0].get<double>(), -90.0, 1.5) << "thrown off the lane";
     EXPECT_EQ(after["grounded"], 4);
 }

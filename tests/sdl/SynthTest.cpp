@@ -1,15 +1,17 @@
 // The synthesised clips: every named sound has clean samples, loops meet
 // themselves at the seam, the same samples every run, none before synthesis
-// is switched on.
+// is switched on; the car's engine note and tyre squeal voices; the volume setting.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "content/audio/EngineSound.h"
 #include "content/audio/SoundClips.h"
 #include "content/audio/Synth.h"
+#include "content/audio/TyreSqueal.h"
 #include "game/services/AudioRandomPlay.h"
 #include "game/services/SoundEffects.h"
 #include "platform/machine/Machine.h"
@@ -44,7 +46,7 @@ TEST(Synth, EveryClipIsCleanAndOfItsLength) {
         {"pauseSound", 0.1, 0.5, false},      {"buttonClick", 0.02, 0.15, false}, {"buttonClick2", 0.02, 0.15, false},
         {"buttonClick3", 0.1, 0.4, false},    {"countdownBeep", 0.2, 0.8, false}, {"buttonClickFail", 0.1, 0.5, false},
         {"carChangeSound", 0.2, 0.8, false},  {"horn", 0.5, 2.0, true},           {"engine", 0.2, 1.0, true},
-        {"ambient", 8.0, 20.0, true},         {"music", 20.0, 30.0, true},
+        {"tyreSqueal", 0.2, 1.0, true},       {"ambient", 8.0, 20.0, true},         {"music", 20.0, 30.0, true},
     };
     EXPECT_EQ(content::synthesisedClipNames().size(), std::size(clips));
     for (const auto& c : clips) {
@@ -185,6 +187,43 @@ TEST(EngineSound, FollowsTheCarsVehicleAudioAndSoundsItsHorn) {
     t.eng.frame(0.02);
     t.eng.frame(0.02);
     EXPECT_TRUE(t.device.voices[1].stopped) << "released with the button";
+}
+
+TEST(TyreSqueal, SilentWhileTheTyresHoldRisingWithTheSlideQuietWhenTimeStands) {
+    SoundScene t;
+    engine::SceneObject& car = t.scene().createObject("Car");
+    auto& squeal = car.createChild("TyreSqueal").addComponent<content::TyreSqueal>();
+    float level = 0.0f;
+    squeal.source = [&] { return level; };
+    t.eng.frame(0.02);
+    ASSERT_EQ(t.device.voices.size(), 1u);
+    const RecordingDevice::Voice& v = t.device.voices[0];
+    EXPECT_EQ(v.clip, "tyreSqueal");
+    EXPECT_TRUE(v.loop);
+    EXPECT_EQ(v.volume, 0.0f) << "the tyres hold";
+
+    level = 0.3f;
+    for (int i = 0; i < 50; ++i) t.eng.frame(0.02);
+    const float someVolume = v.volume, somePitch = v.pitch;
+    EXPECT_GT(someVolume, 0.1f);
+    level = 1.0f;
+    for (int i = 0; i < 50; ++i) t.eng.frame(0.02);
+    EXPECT_NEAR(v.volume, squeal.maxVolume, 1e-2f);
+    EXPECT_GT(v.volume, someVolume);
+    EXPECT_NEAR(v.pitch, squeal.maxPitch, 1e-2f);
+    EXPECT_GT(v.pitch, somePitch);
+
+    // Game time stands still (the pause menu): the squeal dies away though the slide is held.
+    engine::Time::setTimeScale(0.0f);
+    for (int i = 0; i < 100; ++i) t.eng.frame(0.02);
+    EXPECT_LT(v.volume, 0.01f);
+    engine::Time::setTimeScale(1.0f);
+    level = std::numeric_limits<float>::quiet_NaN();
+    for (int i = 0; i < 20; ++i) t.eng.frame(0.02);
+    EXPECT_LT(v.volume, 0.01f) << "nonsense reads as no squeal";
+
+    car.setActive(false);
+    EXPECT_TRUE(v.stopped);
 }
 
 TEST(SoundVolume, TheSettingsVolumeIsTheEffectsTheEngineAndTheAmbientSoundsAlike) {
