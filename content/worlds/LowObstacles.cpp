@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "content/Layers.h"
+#include "content/worlds/WorldMeshes.h"
 #include "platform/physics/Collider.h"
 
 namespace content::worlds {
@@ -13,29 +14,9 @@ namespace {
 
 constexpr float kBury = 0.08f;  // (m) how far a block's base lies under the ground
 
-Vec3 apply(const engine::Mat4& m, Vec3 p) { return Vec3(m * engine::Vec4(p, 1.0f)); }
-
-void tri(engine::Mesh& m, const engine::Mat4& place, Vec3 a, Vec3 b, Vec3 c, engine::Color color) {
-    a = apply(place, a);
-    b = apply(place, b);
-    c = apply(place, c);
-    Vec3 n = glm::cross(b - a, c - a);
-    const float len = glm::length(n);
-    n = len > 0.0f ? n / len : Vec3(0, 1, 0);
-    const auto i = static_cast<std::uint32_t>(m.vertices.size());
-    for (const Vec3& p : {a, b, c}) {
-        engine::Vertex v;
-        v.position = p;
-        v.normal = n;
-        v.color = color;
-        m.vertices.push_back(v);
-    }
-    m.indices.insert(m.indices.end(), {i, i + 1, i + 2});
-}
-
 void quad(engine::Mesh& m, const engine::Mat4& place, Vec3 a, Vec3 b, Vec3 c, Vec3 d, engine::Color color) {
-    tri(m, place, a, b, c, color);
-    tri(m, place, a, c, d, color);
+    addFlatTriangle(m, place, a, b, c, color);
+    addFlatTriangle(m, place, a, c, d, color);
 }
 
 engine::Color shade(engine::Color c, float f) {

@@ -8,32 +8,14 @@ namespace content::worlds {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-
 Vec3 apply(const Mat4& m, Vec3 p) { return Vec3(m * engine::Vec4(p, 1.0f)); }
 
-// A flat-shaded triangle (own vertices), counter-clockwise seen from outside.
-void tri(Mesh& m, const Mat4& place, Vec3 a, Vec3 b, Vec3 c, Color color) {
-    a = apply(place, a);
-    b = apply(place, b);
-    c = apply(place, c);
-    Vec3 n = glm::cross(b - a, c - a);
-    const float len = glm::length(n);
-    n = len > 0.0f ? n / len : Vec3(0, 1, 0);
-    const auto i = static_cast<std::uint32_t>(m.vertices.size());
-    for (const Vec3& p : {a, b, c}) {
-        engine::Vertex v;
-        v.position = p;
-        v.normal = n;
-        v.color = color;
-        m.vertices.push_back(v);
-    }
-    m.indices.insert(m.indices.end(), {i, i + 1, i + 2});
-}
+constexpr float kPi = 3.14159265f;
+
 
 void quad(Mesh& m, const Mat4& place, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color color) {
-    tri(m, place, a, b, c, color);
-    tri(m, place, a, c, d, color);
+    addFlatTriangle(m, place, a, b, c, color);
+    addFlatTriangle(m, place, a, c, d, color);
 }
 
 Color shade(Color c, float f) { return {std::min(c.r * f, 1.0f), std::min(c.g * f, 1.0f), std::min(c.b * f, 1.0f), c.a}; }
@@ -47,11 +29,11 @@ void cone(Mesh& m, const Mat4& place, float y0, float radius, float y1, float to
         if (topRadius > 0.0f) {
             const Vec3 t0{topRadius * std::sin(a0), y1, topRadius * std::cos(a0)}, t1{topRadius * std::sin(a1), y1, topRadius * std::cos(a1)};
             quad(m, place, b0, b1, t1, t0, c);
-            tri(m, place, t0, t1, {0, y1, 0}, c);
+            addFlatTriangle(m, place, t0, t1, {0, y1, 0}, c);
         } else {
-            tri(m, place, b0, b1, {0, y1, 0}, c);
+            addFlatTriangle(m, place, b0, b1, {0, y1, 0}, c);
         }
-        tri(m, place, b1, b0, {0, y0, 0}, shade(color, 0.6f));
+        addFlatTriangle(m, place, b1, b0, {0, y0, 0}, shade(color, 0.6f));
     }
 }
 
@@ -79,6 +61,24 @@ void strip(Mesh& m, const std::vector<std::vector<Vec3>>& rows, Color color) {
 }
 
 }  // namespace
+
+void addFlatTriangle(Mesh& m, const Mat4& place, Vec3 a, Vec3 b, Vec3 c, Color color) {
+    a = apply(place, a);
+    b = apply(place, b);
+    c = apply(place, c);
+    Vec3 n = glm::cross(b - a, c - a);
+    const float len = glm::length(n);
+    n = len > 0.0f ? n / len : Vec3(0, 1, 0);
+    const auto i = static_cast<std::uint32_t>(m.vertices.size());
+    for (const Vec3& p : {a, b, c}) {
+        engine::Vertex v;
+        v.position = p;
+        v.normal = n;
+        v.color = color;
+        m.vertices.push_back(v);
+    }
+    m.indices.insert(m.indices.end(), {i, i + 1, i + 2});
+}
 
 Mat4 placeAt(Vec3 p, float heading, float scale) {
     Mat4 t = glm::translate(Mat4(1.0f), p);
@@ -283,8 +283,8 @@ void addHouse(Mesh& m, const Mat4& place, float width, float depth, float height
          {0, ridge, -hd - eave}, roof);
     quad(m, place, {hw + eave, height - 0.1f, hd + eave}, {hw + eave, height - 0.1f, -hd - eave}, {0, ridge, -hd - eave},
          {0, ridge, hd + eave}, shade(roof, 0.85f));
-    tri(m, place, {-hw, height, hd}, {hw, height, hd}, {0, ridge, hd}, walls);
-    tri(m, place, {hw, height, -hd}, {-hw, height, -hd}, {0, ridge, -hd}, shade(walls, 0.8f));
+    addFlatTriangle(m, place, {-hw, height, hd}, {hw, height, hd}, {0, ridge, hd}, walls);
+    addFlatTriangle(m, place, {hw, height, -hd}, {-hw, height, -hd}, {0, ridge, -hd}, shade(walls, 0.8f));
     // A door and two windows on the front (+z).
     const Color dark = Color::rgba8(60, 48, 40);
     const Color glass = Color::rgba8(70, 95, 120);

@@ -24,6 +24,10 @@ using engine::Mat4;
 using engine::Mesh;
 using engine::MeshRef;
 
+// Appends a flat-shaded triangle (its own three vertices) with the corners
+// a, b, c placed by `place`, counter-clockwise seen from outside.
+void addFlatTriangle(Mesh& m, const Mat4& place, Vec3 a, Vec3 b, Vec3 c, Color color);
+
 // The terrain's colour at a sample: its world-relative position, height (m),
 // steepness (degrees) and how much a road or yard shaped it (0…1).
 using TerrainPaint = std::function<Color(float x, float z, float height, float slope, float shaped)>;
