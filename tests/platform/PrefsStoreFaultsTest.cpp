@@ -32,6 +32,7 @@
 #include "platform/log/Log.h"
 #include "platform/prefs/DataFolderLock.h"
 #include "platform/prefs/SqlitePrefsStore.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -42,49 +43,8 @@ using engine::SqlitePrefsStore;
 using Access = SqlitePrefsStore::Access;
 using Clock = std::chrono::steady_clock;
 
-class TempDir {
-public:
-    TempDir() {
-        char pattern[] = "/tmp/dw-faults-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        if (!made) throw std::runtime_error("mkdtemp failed");
-        m_path = made;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(m_path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const fs::path& path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
-
-// The log's lines while it lives.
-class LogCapture {
-public:
-    LogCapture() : m_file(std::tmpfile()) { engine::Log::setOutput(m_file); }
-    ~LogCapture() {
-        engine::Log::setOutput(stderr);
-        std::fclose(m_file);
-    }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-    std::string text() const {
-        std::fflush(m_file);
-        std::rewind(m_file);
-        std::string out;
-        char buf[4096];
-        while (std::fgets(buf, sizeof buf, m_file)) out += buf;
-        std::fseek(m_file, 0, SEEK_END);
-        return out;
-    }
-
-private:
-    std::FILE* m_file;
-};
+using testsupport::LogCapture;
+using testsupport::TempDir;
 
 // Another program's connection to the store: a database browser, or a look at what is on disk.
 class OtherProgram {

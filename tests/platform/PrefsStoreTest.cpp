@@ -30,6 +30,7 @@
 #include "platform/log/Log.h"
 #include "platform/prefs/MemoryPrefsStore.h"
 #include "platform/prefs/SqlitePrefsStore.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -37,54 +38,8 @@ namespace fs = std::filesystem;
 using engine::PrefsStore;
 using engine::SqlitePrefsStore;
 
-// A fresh folder under /tmp, removed with everything in it at the end.
-class TempDir {
-public:
-    TempDir() {
-        char pattern[] = "/tmp/dw-prefs-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        if (!made) throw std::runtime_error("mkdtemp failed");
-        m_path = made;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(m_path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const fs::path& path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
-
-// The log's lines while it lives.
-class LogCapture {
-public:
-    LogCapture() : m_file(std::tmpfile()) { engine::Log::setOutput(m_file); }
-    ~LogCapture() {
-        engine::Log::setOutput(stderr);
-        std::fclose(m_file);
-    }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-    std::vector<std::string> lines() const {
-        std::fflush(m_file);
-        std::rewind(m_file);
-        std::vector<std::string> out;
-        char buf[4096];
-        while (std::fgets(buf, sizeof buf, m_file)) {
-            std::string line = buf;
-            if (!line.empty() && line.back() == '\n') line.pop_back();
-            out.push_back(line);
-        }
-        std::fseek(m_file, 0, SEEK_END);
-        return out;
-    }
-
-private:
-    std::FILE* m_file;
-};
+using testsupport::LogCapture;
+using testsupport::TempDir;
 
 std::string readBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
