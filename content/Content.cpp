@@ -3,6 +3,7 @@
 #include "content/Layers.h"
 #include "content/scenes/Scenes.h"
 #include "content/vehicles/VehicleContent.h"
+#include "content/worlds/WorldCatalogue.h"
 #include "content/worlds/Worlds.h"
 #include "game/core/EnumText.h"
 #include "game/core/Enums.h"
@@ -16,8 +17,11 @@ void registerContent() {
     engine::SceneRegistry::add("garage", buildGarageScene);
     engine::SceneRegistry::add("game", buildGameScene);
     engine::SceneRegistry::add("testground", buildTestGroundScene);
-    engine::SceneRegistry::add("demo", buildDemoScene);
-    engine::SceneRegistry::add("desert", buildDesertScene);
+    for (const worlds::WorldEntry& world : worlds::worldCatalogue()) {
+        if (!world.built()) continue;
+        const worlds::WorldEntry* entry = &world;
+        engine::SceneRegistry::add(world.scene, [entry](engine::Scene& scene) { entry->build(scene, entry->seed); });
+    }
     worlds::registerMarkerTemplates();
     registerVehicleContent();
 }

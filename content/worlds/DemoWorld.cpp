@@ -12,7 +12,9 @@
 //   north-east and the Sawmill in the north-west, beyond the wooded hill.
 //   A paved drifting area lies south-east of the crossroads, a lake north-east
 //   of it, with the island's repair points on the roads around.
-//   The gate to "desert" stands at the north end of the Avenue, by the coast.
+//   The gate to "desert" stands at the north end of the Avenue, by the coast;
+//   short roads off the Ring lead to the gates to "countryside" on the west
+//   coast and to "bridges" on the south-west coast.
 //   Eight checkpoint spawn points follow each other round the Ring; bonuses
 //   float over the roads and are scattered over the island.
 #include <cmath>
@@ -25,6 +27,7 @@
 #include "content/worlds/Noise.h"
 #include "content/worlds/WorldAtmosphere.h"
 #include "content/worlds/WorldBuilder.h"
+#include "content/worlds/WorldCatalogue.h"
 #include "content/worlds/Worlds.h"
 #include "game/world/PlaceBonusesRandomly.h"
 #include "game/world/WeatherVaneBlade.h"
@@ -109,6 +112,9 @@ std::unique_ptr<Landscape> demoLandscape(std::uint64_t seed) {
     land->addYard({"DriftArea", {62.0f, -62.0f}, {28.0f, 24.0f}, 0.0f, 10.0f, 0.0f, true}, std::nullopt, kRoadMinHeight);
     land->addYard({"JumpStrip", {-70.0f, 0.0f}, {7.0f, 48.0f}, -90.0f, 8.0f, 0.0f, false}, std::nullopt, kRoadMinHeight);
     land->addYard({"GatePlaza", {0.0f, 188.0f}, {10.0f, 7.0f}, 0.0f, 6.0f, 0.0f, true}, std::nullopt, kRoadMinHeight);
+    land->addYard({"WestGatePlaza", {-190.0f, -6.0f}, {10.0f, 7.0f}, -90.0f, 6.0f, 0.0f, true}, std::nullopt, kRoadMinHeight);
+    land->addYard({"SouthGatePlaza", {-134.0f, -136.0f}, {10.0f, 7.0f}, -135.0f, 6.0f, 0.0f, true}, std::nullopt,
+                  kRoadMinHeight);
 
     // The Ring, a little out of round.
     Road ring{"Ring", {}, 10.0f, true};
@@ -124,6 +130,10 @@ std::unique_ptr<Landscape> demoLandscape(std::uint64_t seed) {
     land->addRoad({"Avenue", {ringSouth, {0.0f, -70.0f}, {0.0f, 0.0f}, {0.0f, 70.0f}, ringNorth}, 9.0f}, kRoadMinHeight);
     land->addRoad({"WestRoad", {{0.0f, 0.0f}, {-70.0f, 0.0f}, onRoad(*land, "Ring", {-150.0f, 0.0f})}, 9.0f}, kRoadMinHeight);
     land->addRoad({"GateRoad", {ringNorth, {0.0f, 170.0f}, {0.0f, 188.0f}}, 9.0f}, kRoadMinHeight);
+    const Vec2 ringWest = onRoad(*land, "Ring", {-150.0f, -6.0f});
+    land->addRoad({"WestGateRoad", {ringWest, {-170.0f, -6.0f}, {-190.0f, -6.0f}}, 9.0f}, kRoadMinHeight);
+    const Vec2 ringSouthWest = onRoad(*land, "Ring", {-100.0f, -102.0f});
+    land->addRoad({"SouthGateRoad", {ringSouthWest, {-118.0f, -120.0f}, {-134.0f, -136.0f}}, 9.0f}, kRoadMinHeight);
     land->addRoad({"DriftRoad", {{0.0f, -62.0f}, {20.0f, -62.0f}, {36.0f, -62.0f}}, 8.0f}, kRoadMinHeight);
     land->addRoad({"HarbourRoad", {ringSouth, {12.0f, -160.0f}, {22.0f, -172.0f}}, 8.0f}, kRoadMinHeight);
     const Vec2 ringEast = onRoad(*land, "Ring", {150.0f, 10.0f});
@@ -362,7 +372,12 @@ void buildDemoScene(engine::Scene& scene, std::uint64_t seed) {
 
     // The gate to the desert, across the end of the Gate Road.
     const Yard& plaza = *land.yard("GatePlaza");
-    w.gate("Gate_ToDesert", ground(yardPoint(plaza, {0.0f, 2.0f})), 0.0f, 9.0f, "desert", {"demo"});
+    w.gateTo("demo", "desert", ground(yardPoint(plaza, {0.0f, 2.0f})), 0.0f, 9.0f);
+    // The gates to the countryside in the west and the bridges in the south-west.
+    const Yard& west = *land.yard("WestGatePlaza");
+    w.gateTo("demo", "countryside", ground(yardPoint(west, {0.0f, 2.0f})), west.yaw, 9.0f);
+    const Yard& southWest = *land.yard("SouthGatePlaza");
+    w.gateTo("demo", "bridges", ground(yardPoint(southWest, {0.0f, 2.0f})), southWest.yaw, 9.0f);
 
     // Bonuses over the roads, and more scattered over the whole island.
     Dice& dice = w.dice();

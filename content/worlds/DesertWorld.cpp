@@ -6,6 +6,8 @@
 //   start position, north through the basin to the gate back to "demo".
 //   The Oil Road leads west to the oilfield, the Outpost Road east to the
 //   outpost: the two depots, each a yard with a job position and houses.
+//   The East Track leaves the Highway in the middle of the basin for the
+//   gate to "sahara" at the foot of the eastern wall.
 //   An oasis with its pool lies east of the Highway; flat-topped mesas stand
 //   off the roads, with cacti and boulders scattered between.
 #include <cmath>
@@ -117,12 +119,15 @@ std::unique_ptr<Landscape> desertLandscape(std::uint64_t seed) {
     land->addYard({"OilfieldYard", {-120.0f, -30.0f}, {16.0f, 14.0f}, 10.0f, 8.0f, 0.0f, true}, std::nullopt, kRoadMinHeight);
     land->addYard({"OutpostYard", {120.0f, 110.0f}, {14.0f, 14.0f}, -15.0f, 8.0f, 0.0f, true}, std::nullopt, kRoadMinHeight);
     land->addYard({"GatePlaza", {0.0f, 176.0f}, {10.0f, 7.0f}, 0.0f, 6.0f, 0.0f, true}, std::nullopt, kRoadMinHeight);
+    land->addYard({"EastGatePlaza", {168.0f, -22.0f}, {10.0f, 7.0f}, 90.0f, 6.0f, 0.0f, true}, std::nullopt, kRoadMinHeight);
     land->addRoad({"Highway", {{0.0f, -176.0f}, {0.0f, -120.0f}, {-10.0f, -40.0f}, {0.0f, 40.0f}, {-5.0f, 110.0f}, {0.0f, 176.0f}}, 9.0f},
                   kRoadMinHeight);
     const Vec2 oilJunction = onRoad(*land, "Highway", {-10.0f, -40.0f});
     land->addRoad({"OilRoad", {oilJunction, {-60.0f, -36.0f}, {-106.0f, -32.0f}}, 8.0f}, kRoadMinHeight);
     const Vec2 outpostJunction = onRoad(*land, "Highway", {-5.0f, 110.0f});
     land->addRoad({"OutpostRoad", {outpostJunction, {50.0f, 112.0f}, {108.0f, 112.0f}}, 8.0f}, kRoadMinHeight);
+    const Vec2 eastJunction = onRoad(*land, "Highway", {-5.0f, -10.0f});
+    land->addRoad({"EastTrack", {eastJunction, {70.0f, -14.0f}, {130.0f, -22.0f}, {168.0f, -22.0f}}, 8.0f}, kRoadMinHeight);
     land->finish();
     return land;
 }
@@ -193,7 +198,9 @@ void buildDesertScene(engine::Scene& scene, std::uint64_t seed) {
     }
 
     const Yard& plaza = *land.yard("GatePlaza");
-    w.gate("Gate_ToDemo", ground(yardPoint(plaza, {0.0f, 2.0f})), 0.0f, 9.0f, "demo", {"desert"});
+    w.gateTo("desert", "demo", ground(yardPoint(plaza, {0.0f, 2.0f})), 0.0f, 9.0f);
+    const Yard& eastPlaza = *land.yard("EastGatePlaza");
+    w.gateTo("desert", "sahara", ground(yardPoint(eastPlaza, {0.0f, 2.0f})), eastPlaza.yaw, 9.0f);
 
     Dice& dice = w.dice();
     const char* bonusRoads[] = {"Highway", "OilRoad", "Highway", "OutpostRoad"};

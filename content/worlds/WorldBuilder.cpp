@@ -7,8 +7,10 @@
 
 #include "content/Layers.h"
 #include "content/worlds/LowObstacles.h"
+#include "content/worlds/WorldCatalogue.h"
 #include "game/core/CheckpointBornPositionScript.h"
 #include "game/scenes/AdditiveSceneLoader.h"
+#include "game/world/ColorChangeScript.h"
 #include "game/world/GiveBonusesScript.h"
 #include "game/world/StartPosition.h"
 #include "game/world/WaterScript.h"
@@ -16,6 +18,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/TextMesh.h"
 #include "platform/scene/Engine.h"
 
 namespace content::worlds {
@@ -394,8 +397,24 @@ SceneObject& WorldBuilder::gate(std::string name, Vec3 p, float heading, float w
     auto material = engine::makeMaterial("GateVeil", Color::rgba8(120, 210, 255, 110), engine::Material::Shading::Unlit);
     material->doubleSided = true;
     draw(veil, waterMesh(width * 0.5f, kHeight * 0.5f, "GateVeil"), material, false);
+    // Over the arch, read from either side, where the gate leads, pulsing
+    // gently so it catches the eye from down the road.
+    const std::string words = gateSign(loader.sceneToLoad);
+    for (const float turn : {0.0f, 180.0f}) {
+        SceneObject& sign = m_scene.createObject("GateSign", &g);
+        sign.setLocalPosition({0.0f, kHeight + 0.9f, 0.0f});
+        sign.setLocalRotation(engine::eulerDegrees(0.0f, turn, 0.0f));
+        auto& text = sign.addComponent<engine::TextMesh>(words, std::min(0.9f, 1.6f * width / static_cast<float>(words.size())));
+        text.color = Color::rgba8(255, 226, 120);
+        text.bold = true;
+        sign.addComponent<game::ColorChangeScript>().range = 0.25f;
+    }
     keepClear({p.x, p.z}, 10.0f);
     return g;
+}
+
+SceneObject& WorldBuilder::gateTo(const std::string& self, const std::string& to, Vec3 p, float heading, float width) {
+    return gate(gateName(to), p, heading, width, to, {self});
 }
 
 }  // namespace content::worlds

@@ -109,8 +109,12 @@ public:
     // A bonus to drive through, floating at p.
     SceneObject& bonus(std::string name, Vec3 p, game::Enums::Currency currency, std::int32_t quantity);
     // A gate: the arch across the road and the trigger that streams the next world in.
+    // Its sign says where it leads (the title of sceneToLoad's world).
     SceneObject& gate(std::string name, Vec3 p, float heading, float width, std::string sceneToLoad,
                       std::vector<std::string> scenesToUnload);
+    // The gate of world `self` that leads to world `to` and unloads `self`,
+    // named gateName(to) (WorldCatalogue.h).
+    SceneObject& gateTo(const std::string& self, const std::string& to, Vec3 p, float heading, float width);
 
 private:
     struct Clearing {

@@ -1,6 +1,6 @@
-// The worlds "demo" and "desert" as the game streams them in: what each must
-// carry for play (start position, water, repair points, depots with jobs
-// whose destinations exist, gates to known worlds), that every job
+// The worlds as the game streams them in: what each must carry for play
+// (start position, water, repair points, depots with jobs whose destinations
+// exist, a gate to each neighbour on the map), that every job
 // destination can be reached by road from the start, that a seed always
 // gives the same world, and the island's jump and drifting area.
 #include <gtest/gtest.h>
@@ -23,6 +23,8 @@
 #include "content/worlds/Landscape.h"
 #include "content/worlds/LowObstacles.h"
 #include "content/worlds/WorldBuilder.h"
+#include "content/worlds/WorldCatalogue.h"
+#include "game/core/Enums.h"
 #include "content/worlds/Worlds.h"
 #include "game/core/CheckpointBornPositionScript.h"
 #include "game/core/GameManager.h"
@@ -44,6 +46,10 @@
 #include "platform/time/Time.h"
 #include "platform/vehicle/VehicleController.h"
 #include "support/GameFixture.h"
+
+namespace content::worlds {
+void PrintTo(const WorldEntry& e, std::ostream* os) { *os << e.scene; }
+}  // namespace content::worlds
 
 namespace {
 
@@ -84,21 +90,15 @@ struct LoadedWorld {
     engine::Scene* scene = nullptr;
 };
 
-struct WorldCase {
-    const char* name;
-    std::uint64_t seed;
-    Vec3 origin;
-    std::unique_ptr<Landscape> (*landscape)(std::uint64_t);
-    int jobPositions;   // at least
-    const char* gateTo;
-};
+using WorldCase = content::worlds::WorldEntry;
 
-void PrintTo(const WorldCase& c, std::ostream* os) { *os << c.name; }
-
-const WorldCase kWorlds[] = {
-    {"demo", content::worlds::kDemoSeed, content::worlds::kDemoOrigin, content::worlds::demoLandscape, 3, "desert"},
-    {"desert", content::worlds::kDesertSeed, content::worlds::kDesertOrigin, content::worlds::desertLandscape, 2, "demo"},
-};
+// Every world built so far, as the catalogue lists them.
+std::vector<WorldCase> builtWorlds() {
+    std::vector<WorldCase> out;
+    for (const WorldCase& w : content::worlds::worldCatalogue())
+        if (w.built()) out.push_back(w);
+    return out;
+}
 
 class World : public ::testing::TestWithParam<WorldCase> {};
 
@@ -107,9 +107,12 @@ Vec2 local(const WorldCase& w, Vec3 p) { return {p.x - w.origin.x, p.z - w.origi
 
 TEST_P(World, CarriesWhatPlayNeeds) {
     const WorldCase& c = GetParam();
-    LoadedWorld world(c.name);
+    LoadedWorld world(c.scene);
     ASSERT_NE(world.scene, nullptr);
     const std::unique_ptr<Landscape> land = c.landscape(c.seed);
+
+    // Inside its own square on the map.
+    EXPECT_LE(land->half(), content::worlds::kMaxWorldHalf);
 
     // One start position, standing on the road surface.
     const std::vector<SceneObject*> starts = world.tagged("StartPosition");
@@ -140,7 +143,7 @@ TEST_P(World, CarriesWhatPlayNeeds) {
 
     // Depots with two to four jobs each, in different goods, to other depots of this world.
     const std::vector<game::JobPositionScript*> depots = world.all<game::JobPositionScript>();
-    EXPECT_GE(static_cast<int>(depots.size()), c.jobPositions);
+    EXPECT_GE(depots.size(), c.hasJobs ? 2u : 0u);
     std::set<game::ItemType> goods;
     for (const game::JobPositionScript* d : depots) {
         const SceneObject& o = d->object();
@@ -161,21 +164,34 @@ TEST_P(World, CarriesWhatPlayNeeds) {
             EXPECT_GT(job.reward, job.cost) << job.title;
         }
     }
-    EXPECT_GE(goods.size(), 3u);
+    if (c.hasJobs) {
+        EXPECT_GE(goods.size(), 3u);
+    }
 
-    // The gate leads to the other world and unloads this one.
+    // A gate to each neighbour on the map, named for it, unloading this world.
     const std::vector<game::AdditiveSceneLoader*> gates = world.all<game::AdditiveSceneLoader>();
-    ASSERT_EQ(gates.size(), 1u);
-    const game::AdditiveSceneLoader& gate = *gates[0];
-    EXPECT_EQ(gate.sceneToLoad, c.gateTo);
-    EXPECT_TRUE(engine::SceneRegistry::has(gate.sceneToLoad));
-    EXPECT_EQ(gate.scenesToUnload, std::vector<std::string>{c.name});
-    const auto* opening = gate.object().getComponent<engine::BoxCollider>();
-    ASSERT_NE(opening, nullptr);
-    EXPECT_TRUE(opening->isTrigger);
-    EXPECT_EQ(land->distanceToPaved(local(c, gate.object().worldPosition())), 0.0f);
-    // Far from the start, so that a car arriving is not sent straight back.
-    EXPECT_GT(glm::length(gate.object().worldPosition() - starts[0]->worldPosition()), 100.0f);
+    std::vector<std::string> leadsTo;
+    for (const game::AdditiveSceneLoader* gate : gates) {
+        const std::string& name = gate->object().name();
+        leadsTo.push_back(gate->sceneToLoad);
+        EXPECT_EQ(name, content::worlds::gateName(gate->sceneToLoad));
+        const content::worlds::WorldEntry* to = content::worlds::findWorld(gate->sceneToLoad);
+        ASSERT_NE(to, nullptr) << name;
+        if (to->built()) {
+            EXPECT_TRUE(engine::SceneRegistry::has(gate->sceneToLoad)) << name;
+        }
+        EXPECT_EQ(gate->scenesToUnload, std::vector<std::string>{c.scene}) << name;
+        const auto* opening = gate->object().getComponent<engine::BoxCollider>();
+        ASSERT_NE(opening, nullptr) << name;
+        EXPECT_TRUE(opening->isTrigger) << name;
+        EXPECT_EQ(land->distanceToPaved(local(c, gate->object().worldPosition())), 0.0f) << name;
+        // Far from the start, so that a car arriving is not sent straight back.
+        EXPECT_GT(glm::length(gate->object().worldPosition() - starts[0]->worldPosition()), 100.0f) << name;
+    }
+    std::vector<std::string> neighbours = content::worlds::neighboursOf(c.scene);
+    std::sort(leadsTo.begin(), leadsTo.end());
+    std::sort(neighbours.begin(), neighbours.end());
+    EXPECT_EQ(leadsTo, neighbours);
 
     // Modest enough for the software renderer.
     const engine::HeightField& field = *land->field();
@@ -194,7 +210,7 @@ TEST_P(World, CarriesWhatPlayNeeds) {
 // water where the car would sink.
 TEST_P(World, CarriesItsMapForTheMinimap) {
     const WorldCase& c = GetParam();
-    LoadedWorld world(c.name);
+    LoadedWorld world(c.scene);
     ASSERT_NE(world.scene, nullptr);
     const std::vector<game::WorldMap*> maps = world.all<game::WorldMap>();
     ASSERT_EQ(maps.size(), 1u);
@@ -215,7 +231,7 @@ TEST_P(World, CarriesItsMapForTheMinimap) {
     };
     // The start is on a road: grey, no colour stands out.
     const engine::Color road = at(world.tagged("StartPosition")[0]->worldPosition());
-    EXPECT_LT(std::max({road.r, road.g, road.b}) - std::min({road.r, road.g, road.b}), 0.1f) << c.name;
+    EXPECT_LT(std::max({road.r, road.g, road.b}) - std::min({road.r, road.g, road.b}), 0.1f) << c.scene;
     // Water is blue: the lake or oasis in the middle of its volume, and the island's sea at the field's corner.
     const auto blue = [](const engine::Color& p) { return p.b > p.r + 0.1f; };
     for (const game::WaterScript* w : world.all<game::WaterScript>()) {
@@ -230,7 +246,7 @@ TEST_P(World, CarriesItsMapForTheMinimap) {
 
 TEST_P(World, EveryDestinationIsReachableByRoad) {
     const WorldCase& c = GetParam();
-    LoadedWorld world(c.name);
+    LoadedWorld world(c.scene);
     ASSERT_NE(world.scene, nullptr);
     const std::unique_ptr<Landscape> land = c.landscape(c.seed);
     constexpr float kCell = 2.0f;
@@ -358,7 +374,7 @@ TEST_P(World, IsTheSameFromTheSameSeed) {
     for (std::uint64_t* out : {&first, &second}) {
         // As built, before anything in it starts (the bonus scatter and the
         // checkpoint chain draw on the game's random stream when they do).
-        LoadedWorld world(c.name, /*start=*/false);
+        LoadedWorld world(c.scene, /*start=*/false);
         ASSERT_NE(world.scene, nullptr);
         *out = fingerprint(*world.scene);
     }
@@ -376,7 +392,7 @@ TEST_P(World, IsTheSameFromTheSameSeed) {
 // paving, and only wheels stand on them.
 TEST_P(World, TagsItsGroundAndLaysLowObstaclesOffThePaving) {
     const WorldCase& c = GetParam();
-    LoadedWorld world(c.name);
+    LoadedWorld world(c.scene);
     ASSERT_NE(world.scene, nullptr);
     const std::unique_ptr<Landscape> land = c.landscape(c.seed);
     engine::TerrainCollider* terrain = nullptr;
@@ -403,7 +419,7 @@ TEST_P(World, TagsItsGroundAndLaysLowObstaclesOffThePaving) {
     std::map<engine::Surface, size_t> cells;
     for (engine::Surface s : terrain->surfaceMap->cells) ++cells[s];
     const double total = static_cast<double>(terrain->surfaceMap->cells.size());
-    const engine::Surface own = std::string(c.name) == "demo" ? engine::Surface::Grass : engine::Surface::Sand;
+    const engine::Surface own = c.ground;
     EXPECT_GT(static_cast<double>(cells[own]) / total, 0.25) << "the world's own ground (the sea floor is sand)";
     for (engine::Surface s : {engine::Surface::Asphalt, engine::Surface::Dirt, engine::Surface::Sand})
         EXPECT_GT(static_cast<double>(cells[s]) / total, 0.01) << engine::surfaceName(s);
@@ -425,8 +441,44 @@ TEST_P(World, TagsItsGroundAndLaysLowObstaclesOffThePaving) {
     EXPECT_GE(stones, 20);
 }
 
-INSTANTIATE_TEST_SUITE_P(Worlds, World, ::testing::ValuesIn(kWorlds),
-                         [](const ::testing::TestParamInfo<WorldCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Worlds, World, ::testing::ValuesIn(builtWorlds()),
+                         [](const ::testing::TestParamInfo<WorldCase>& param) { return std::string(param.param.scene); });
+
+// The map: every world in its own square, none overlapping another; each link
+// joins two known worlds once; every world has gates to at least two others,
+// and the links join all of them into one map.
+TEST(WorldMapOfTheGame, JoinsEveryWorldAndKeepsThemApart) {
+    const auto catalogue = content::worlds::worldCatalogue();
+    ASSERT_EQ(catalogue.size(), game::EnumNames<game::Enums::Scenes>::names.size());
+    for (std::string_view name : game::EnumNames<game::Enums::Scenes>::names)
+        EXPECT_NE(content::worlds::findWorld(name), nullptr) << name;
+    for (size_t i = 0; i < catalogue.size(); ++i)
+        for (size_t j = i + 1; j < catalogue.size(); ++j) {
+            const Vec3 d = catalogue[i].origin - catalogue[j].origin;
+            EXPECT_GE(std::max(std::fabs(d.x), std::fabs(d.z)), 2.0f * content::worlds::kMaxWorldHalf + 100.0f)
+                << catalogue[i].scene << " and " << catalogue[j].scene;
+        }
+    std::set<std::pair<std::string, std::string>> seen;
+    for (const content::worlds::WorldLink& l : content::worlds::worldLinks()) {
+        EXPECT_NE(content::worlds::findWorld(l.a), nullptr) << l.a;
+        EXPECT_NE(content::worlds::findWorld(l.b), nullptr) << l.b;
+        EXPECT_NE(std::string(l.a), std::string(l.b));
+        EXPECT_TRUE(seen.insert(std::minmax(std::string(l.a), std::string(l.b))).second) << l.a << " - " << l.b;
+    }
+    std::set<std::string> reached{"demo"};
+    std::deque<std::string> open{"demo"};
+    while (!open.empty()) {
+        const std::string w = open.front();
+        open.pop_front();
+        for (const std::string& n : content::worlds::neighboursOf(w))
+            if (reached.insert(n).second) open.push_back(n);
+    }
+    for (const content::worlds::WorldEntry& w : catalogue) {
+        EXPECT_GE(content::worlds::neighboursOf(w.scene).size(), 2u) << w.scene;
+        EXPECT_TRUE(reached.count(w.scene)) << w.scene << " cannot be reached from the island";
+    }
+    EXPECT_EQ(content::worlds::gateName("cityspring"), "Gate_ToCityspring");
+}
 
 TEST(DemoWorld, HasAChainOfCheckpointsBonusesAndADriftingArea) {
     LoadedWorld world("demo");

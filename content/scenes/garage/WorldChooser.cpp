@@ -2,13 +2,14 @@
 // showroom with one card, which shows the car about to be driven and the
 // world shown now, its picture on the left, its name and description on the
 // right, arrows on either side, BACK and START at the bottom. One entry per
-// world of the game, in this order; a new world joins the chooser by an
-// entry in kWorlds (the test ground is for development and stays out).
+// built world of the catalogue, in its order (the test ground is for
+// development and has no entry).
 #include <string>
 #include <vector>
 
 #include "content/scenes/garage/GarageBuild.h"
 #include "content/ui/UiBuilder.h"
+#include "content/worlds/WorldCatalogue.h"
 #include "game/garage/MainMenuManager.h"
 #include "game/garage/SelectedTitleScript.h"
 #include "game/scenes/ChooseSceneScript.h"
@@ -21,23 +22,6 @@ namespace content::garagescene {
 namespace {
 
 using engine::SceneObject;
-
-struct World {
-    const char* scene;  // the world scene's name
-    const char* name;
-    const char* description;
-};
-
-constexpr World kWorlds[] = {
-    {"demo", "THE ISLAND",
-     "A green island in the sea. The Ring road runs round it and the Avenue "
-     "crosses it; four depots offer delivery jobs, with a jump strip, a drifting "
-     "yard and a lake on the way. The gate at the north end leads on to the desert."},
-    {"desert", "THE DESERT",
-     "A basin of dunes between high sand walls. The Highway runs north from the "
-     "camp to the gate back to the island; the oil field and the outpost take "
-     "jobs, and an oasis lies beside the road among the mesas."},
-};
 
 SceneObject& arrowControl(SceneObject& parent, const char* name, engine::Vec2 at, engine::Vec2 position, bool right) {
     SceneObject& control = makeControl(parent, name, at, position, {72, 120}, "", 26, kPanelLight);
@@ -80,8 +64,8 @@ void buildWorldChooser(SceneObject& canvas, game::MainMenuManager& hub) {
     makeControl(card, "BackScene", anchor::BottomLeft, {130, -48}, {200, 60}, "BACK", 26, kPanelLight);
     makeControl(card, "StartGame", anchor::BottomRight, {-150, -48}, {240, 64}, "START", 30, kAccentDark);
 
-    for (const World& w : kWorlds)
-        chooser.initScenes.push_back({w.name, w.scene, worldPicture(w.scene), w.description});
+    for (const worlds::WorldEntry& w : worlds::worldCatalogue())
+        if (w.built()) chooser.initScenes.push_back({w.title, w.scene, worldPicture(w.scene), w.description});
     layer.setActive(false);
 }
 

@@ -10,7 +10,7 @@
 #include "content/scenes/garage/GarageBuild.h"
 #include "content/worlds/Landscape.h"
 #include "content/worlds/WorldPicture.h"
-#include "content/worlds/Worlds.h"
+#include "content/worlds/WorldCatalogue.h"
 
 namespace content::garagescene {
 
@@ -19,17 +19,10 @@ namespace {
 constexpr int kSize = 256;  // (px)
 
 engine::SpriteRef draw(const std::string& world) {
-    std::unique_ptr<worlds::Landscape> land;
-    worlds::PicturePalette palette;
-    if (world == "demo") {
-        land = worlds::demoLandscape(worlds::kDemoSeed);
-        palette = worlds::islandPicturePalette();
-    } else if (world == "desert") {
-        land = worlds::desertLandscape(worlds::kDesertSeed);
-        palette = worlds::desertPicturePalette();
-    } else {
-        return nullptr;
-    }
+    const worlds::WorldEntry* entry = worlds::findWorld(world);
+    if (!entry || !entry->landscape || !entry->palette) return nullptr;
+    const std::unique_ptr<worlds::Landscape> land = entry->landscape(entry->seed);
+    const worlds::PicturePalette palette = entry->palette();
     const std::string name = "WorldPicture_" + world;
     return engine::makeSprite(name, worlds::paintWorldPicture(*land, palette, kSize, name));
 }

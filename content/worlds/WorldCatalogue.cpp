@@ -1,0 +1,92 @@
+#include "content/worlds/WorldCatalogue.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "content/worlds/Worlds.h"
+
+namespace content::worlds {
+
+namespace {
+
+constexpr float kGrid = 2000.0f;  // (m) between neighbouring origins
+
+using engine::Surface;
+
+// clang-format off
+const WorldEntry kCatalogue[] = {
+    {"demo", "THE ISLAND",
+     "A green island in the sea. The Ring road runs round it and the Avenue crosses it; four depots offer "
+     "delivery jobs, with a jump strip, a drifting yard and a lake on the way. Gates lead on to the desert, "
+     "the countryside and the bridges.",
+     kDemoOrigin, kDemoSeed, buildDemoScene, demoLandscape, islandPicturePalette, Surface::Grass, true},
+    {"desert", "THE DESERT",
+     "A basin of dunes between high sand walls. The Highway runs north from the camp to the gate back to the "
+     "island; the oil field and the outpost take jobs, an oasis lies beside the road among the mesas, and a "
+     "track leads east to the Sahara.",
+     kDesertOrigin, kDesertSeed, buildDesertScene, desertLandscape, desertPicturePalette, Surface::Sand, true},
+    {"sahara", "THE SAHARA", "A sea of high dunes.", {2.0f * kGrid, 0.0f, 0.0f}, 0x5A4A7A11D0E5ull,
+     nullptr, nullptr, nullptr, Surface::Sand, true},
+    {"canyon", "THE CANYON", "Red rock and a river far below.", {2.0f * kGrid, 0.0f, -kGrid}, 0xCA27012B1ull,
+     nullptr, nullptr, nullptr, Surface::Rock, true},
+    {"drift", "THE DRIFT PORT", "A drift arena in a port.", {kGrid, 0.0f, -kGrid}, 0xD21F7B0A7ull,
+     nullptr, nullptr, nullptr, Surface::Asphalt, true},
+    {"bridges", "THE BRIDGES", "Islands joined by long bridges.", {0.0f, 0.0f, -kGrid}, 0xB21D6E5ull,
+     nullptr, nullptr, nullptr, Surface::Grass, true},
+    {"freestyle", "THE STUNT PARK", "Kickers, quarter pipes and a tower.", {-kGrid, 0.0f, -kGrid}, 0xF2EE57F1Eull,
+     nullptr, nullptr, nullptr, Surface::Asphalt, false},
+    {"citysnow", "THE WINTER CITY", "City blocks in winter.", {-kGrid, 0.0f, 0.0f}, 0xC175CE0Aull,
+     nullptr, nullptr, nullptr, Surface::Snow, true},
+    {"forest", "THE FOREST", "Dense trees and dirt trails.", {-kGrid, 0.0f, kGrid}, 0xF02E57ull,
+     nullptr, nullptr, nullptr, Surface::Grass, true},
+    {"countryside", "THE COUNTRYSIDE", "Farmland, villages and lanes.", {0.0f, 0.0f, kGrid}, 0xC0F27251DEull,
+     nullptr, nullptr, nullptr, Surface::Grass, true},
+    {"cityspring", "THE SPRING CITY", "A city in spring.", {kGrid, 0.0f, kGrid}, 0xC175921Eull,
+     nullptr, nullptr, nullptr, Surface::Asphalt, true},
+    {"racetrack", "THE RACETRACK", "A closed circuit.", {2.0f * kGrid, 0.0f, kGrid}, 0x2ACE72ACull,
+     nullptr, nullptr, nullptr, Surface::Grass, false},
+};
+
+const WorldLink kLinks[] = {
+    {"demo", "desert"},        {"demo", "countryside"},     {"demo", "bridges"},
+    {"desert", "sahara"},      {"sahara", "canyon"},        {"sahara", "racetrack"},
+    {"canyon", "drift"},       {"drift", "bridges"},        {"bridges", "freestyle"},
+    {"freestyle", "citysnow"}, {"citysnow", "forest"},      {"forest", "countryside"},
+    {"countryside", "cityspring"}, {"cityspring", "racetrack"},
+};
+// clang-format on
+
+}  // namespace
+
+std::span<const WorldEntry> worldCatalogue() { return kCatalogue; }
+
+const WorldEntry* findWorld(std::string_view scene) {
+    for (const WorldEntry& e : kCatalogue)
+        if (scene == e.scene) return &e;
+    return nullptr;
+}
+
+std::span<const WorldLink> worldLinks() { return kLinks; }
+
+std::vector<std::string> neighboursOf(std::string_view scene) {
+    std::vector<std::string> out;
+    for (const WorldLink& l : kLinks) {
+        if (scene == l.a) out.emplace_back(l.b);
+        if (scene == l.b) out.emplace_back(l.a);
+    }
+    return out;
+}
+
+std::string gateName(std::string_view to) {
+    std::string name = "Gate_To" + std::string(to);
+    const size_t first = std::string("Gate_To").size();
+    if (name.size() > first) name[first] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[first])));
+    return name;
+}
+
+std::string gateSign(std::string_view to) {
+    const WorldEntry* e = findWorld(to);
+    return "TO " + std::string(e ? e->title : to);
+}
+
+}  // namespace content::worlds
