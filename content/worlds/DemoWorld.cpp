@@ -29,7 +29,6 @@
 #include "content/worlds/WorldBuilder.h"
 #include "content/worlds/WorldCatalogue.h"
 #include "content/worlds/Worlds.h"
-#include "game/world/PlaceBonusesRandomly.h"
 #include "game/world/WeatherVaneBlade.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
@@ -273,7 +272,7 @@ void buildDemoScene(engine::Scene& scene, std::uint64_t seed) {
     air.skyHorizon = engine::Color::rgba8(188, 214, 236);
     w.sun(48.0f, -35.0f, engine::Color::rgba8(255, 246, 228), 1.0f);
 
-    SceneObject& terrain = w.terrain(land, islandPaint(seed), islandSurface);
+    w.terrain(land, islandPaint(seed), islandSurface);
     w.roads(land);
     w.worldMap(landPtr, islandPicturePalette());
     // The sea round the island and the lake in it.
@@ -390,12 +389,7 @@ void buildDemoScene(engine::Scene& scene, std::uint64_t seed) {
                 diamond ? game::Enums::Currency::Diamond : game::Enums::Currency::Money,
                 diamond ? 1 + dice.range(0, 3) : 100 * (1 + dice.range(0, 5)));
     }
-    SceneObject& scatter = w.object("BonusScatter", Vec3(0.0f));
-    auto& place = scatter.addComponent<game::PlaceBonusesRandomly>();
-    place.terrain = terrain.getComponent<engine::TerrainCollider>();
-    place.numberOfObjects = 30;
-    place.bonuses = {kDiamondBonusTemplate, kMoneyBonusTemplate};
-    place.lowestGround = kDemoLakeLevel + 0.5f;  // none in the sea or the lake
+    w.scatterBonuses(landPtr, 30, kDemoLakeLevel + 0.2f);  // none in the sea or the lake
 
     scatterProps(w, land);
     lowObstacles(w, land);

@@ -213,6 +213,8 @@ void buildDesertScene(engine::Scene& scene, std::uint64_t seed) {
                 diamond ? 2 : 150 * (1 + dice.range(0, 4)));
     }
 
+    w.scatterBonuses(landPtr, 20, kDesertOasisLevel + 0.2f);
+
     // Palms round the oasis, cacti and boulders over the sand.
     for (int i = 0; i < 18; ++i) {
         const float a = dice.uniform(0.0f, 6.2832f), r = dice.uniform(kOasisRadius + 6.0f, kOasisRadius + 16.0f);

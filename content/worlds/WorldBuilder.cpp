@@ -12,6 +12,7 @@
 #include "game/scenes/AdditiveSceneLoader.h"
 #include "game/world/ColorChangeScript.h"
 #include "game/world/GiveBonusesScript.h"
+#include "game/world/PlaceBonusesRandomly.h"
 #include "game/world/StartPosition.h"
 #include "game/world/WaterScript.h"
 #include "game/world/WorldMap.h"
@@ -370,6 +371,45 @@ SceneObject& WorldBuilder::bonus(std::string name, Vec3 p, game::Enums::Currency
         }
     }
     return holder;
+}
+
+bool WorldBuilder::reachableFromPaving(const Landscape& land, Vec2 p, float waterLevel) {
+    // Walk down the distance to the paving, 2 m at a time, checking the ground on the way.
+    constexpr float kStep = 2.0f;
+    const float maxRise = std::tan(glm::radians(kBonusClimb)) * kStep;
+    float h = land.height(p.x, p.y);
+    for (float walked = 0.0f; walked <= kBonusReach; walked += kStep) {
+        if (h < waterLevel + 0.3f) return false;
+        const float d = land.pavedDistance(p.x, p.y);
+        if (d <= 0.0f) return true;
+        if (d >= Landscape::kPavedFar) return false;
+        const float e = 0.5f;
+        Vec2 down{land.pavedDistance(p.x + e, p.y) - land.pavedDistance(p.x - e, p.y),
+                  land.pavedDistance(p.x, p.y + e) - land.pavedDistance(p.x, p.y - e)};
+        if (glm::length(down) < 1e-4f) return false;
+        const Vec2 next = p - glm::normalize(down) * kStep;
+        const float nh = land.height(next.x, next.y);
+        if (std::fabs(nh - h) > maxRise) return false;
+        p = next;
+        h = nh;
+    }
+    return false;
+}
+
+SceneObject& WorldBuilder::scatterBonuses(std::shared_ptr<const Landscape> land, int count, float waterLevel) {
+    SceneObject& scatter = object("BonusScatter", Vec3(0.0f));
+    auto& place = scatter.addComponent<game::PlaceBonusesRandomly>();
+    place.terrain = m_root.getComponentInChildren<engine::TerrainCollider>(true);
+    place.numberOfObjects = count;
+    place.bonuses = {kDiamondBonusTemplate, kMoneyBonusTemplate};
+    place.lowestGround = m_root.worldPosition().y + waterLevel + 0.3f;
+    const Vec3 origin = m_root.worldPosition();
+    place.placeable = [land = std::move(land), origin, waterLevel](Vec3 ground) {
+        const Vec2 p{ground.x - origin.x, ground.z - origin.z};
+        if (std::fabs(p.x) > land->half() - 6.0f || std::fabs(p.y) > land->half() - 6.0f) return false;
+        return reachableFromPaving(*land, p, waterLevel);
+    };
+    return scatter;
 }
 
 SceneObject& WorldBuilder::gate(std::string name, Vec3 p, float heading, float width, std::string sceneToLoad,

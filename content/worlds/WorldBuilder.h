@@ -106,6 +106,16 @@ public:
     SceneObject& checkpointSpawn(std::string name, Vec3 p, float heading, bool starter);
     // Each spawn point's neighbours: the ones before and after it in the chain (a ring).
     void linkCheckpointRing(const std::vector<SceneObject*>& chain);
+    // count bonuses scattered over the land when the world starts
+    // (game::PlaceBonusesRandomly), only where a car gets to them: on dry
+    // ground above waterLevel (m), no more than kBonusReach metres from a
+    // paved surface, over ground a car climbs all the way from it, and not
+    // where something solid stands.
+    SceneObject& scatterBonuses(std::shared_ptr<const Landscape> land, int count, float waterLevel);
+    static constexpr float kBonusReach = 60.0f;   // (m)
+    static constexpr float kBonusClimb = 22.0f;   // (degrees) the steepest ground on the way
+    // Whether a car gets from the paving to p (world-own x, z) over dry ground, as above.
+    static bool reachableFromPaving(const Landscape& land, Vec2 p, float waterLevel);
     // A bonus to drive through, floating at p.
     SceneObject& bonus(std::string name, Vec3 p, game::Enums::Currency currency, std::int32_t quantity);
     // A gate: the arch across the road and the trigger that streams the next world in.

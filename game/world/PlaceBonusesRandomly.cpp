@@ -3,12 +3,25 @@
 #include "platform/log/Log.h"
 #include "platform/math/Random.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 
 namespace game {
 
 void PlaceBonusesRandomly::start() { instantiateRandomPosition(); }
+
+bool PlaceBonusesRandomly::accepts(engine::Vec3 ground) const {
+    if (ground.y < lowestGround) return false;
+    if (placeable && !placeable(ground)) return false;
+    // The first solid thing under the pick-up is the ground itself.
+    if (engine::PhysicsWorld* physics = engine::PhysicsWorld::currentOrNull()) {
+        engine::RaycastHit hit;
+        const engine::Vec3 from = ground + engine::Vec3(0.0f, 40.0f, 0.0f);
+        if (physics->raycast(from, {0.0f, -1.0f, 0.0f}, hit, 41.0f) && hit.point.y > ground.y + 0.3f) return false;
+    }
+    return true;
+}
 
 void PlaceBonusesRandomly::instantiateRandomPosition() {
     const engine::TerrainCollider* ground = terrain ? terrain.get() : engine::TerrainCollider::active();
@@ -38,9 +51,9 @@ void PlaceBonusesRandomly::instantiateRandomPosition() {
             // The height of the terrain whose extent was used, which need not be
             // the first terrain loaded when worlds stream in beside each other.
             h = ground->sampleHeight(static_cast<float>(x), static_cast<float>(z));
-            if (h >= lowestGround) break;
+            if (accepts({static_cast<float>(x), h, static_cast<float>(z)})) break;
         }
-        if (h < lowestGround) continue;
+        if (!accepts({static_cast<float>(x), h, static_cast<float>(z)})) continue;
         // A world given one template uses it for every bonus.
         const std::string& first = bonuses[0].empty() ? bonuses[1] : bonuses[0];
         const std::string& second = bonuses[1].empty() ? bonuses[0] : bonuses[1];

@@ -4,15 +4,21 @@
 // terrain, 3 m above the ground, under a new "BonusesHolder" object. The
 // points come from the engine's random stream, so a run with the same seed
 // scatters them the same way. A world with water sets the lowest ground a
-// bonus may stand over: a point under water is drawn again (a few times at
-// most, then that bonus is left out), so that no pick-up floats in the sea.
+// bonus may stand over, and a world may give its own rule of where a car
+// can reach; a point under water, outside the rule, or where something
+// solid stands (a tree, a house, a rock: the first solid thing under the
+// point is not the terrain) is drawn again (a few times at most, then that
+// bonus is left out), so that no pick-up floats in the sea, hides in a
+// house or hangs on a cliff.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 
+#include "platform/math/Types.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"
@@ -30,7 +36,11 @@ public:
     std::int32_t numberOfObjects = 0;
     std::array<std::string, 2> bonuses;            // resource paths of the two bonus templates
     float lowestGround = std::numeric_limits<float>::lowest();  // (m, world height) see above
-    static constexpr int kRedraws = 20;             // further draws for a point under water
+    std::function<bool(engine::Vec3 ground)> placeable;  // empty: anywhere dry; ground in world space
+    static constexpr int kRedraws = 40;             // further draws for a point refused
+
+    // Whether a bonus may stand over this point of the ground (world space).
+    bool accepts(engine::Vec3 ground) const;
 
     // Derived at start.
     std::int32_t terrainWidth = 0;   // (m)

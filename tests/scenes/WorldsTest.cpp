@@ -342,6 +342,89 @@ TEST_P(World, EveryDestinationIsReachableByRoad) {
     for (const game::AdditiveSceneLoader* g : world.all<game::AdditiveSceneLoader>()) EXPECT_TRUE(isReached(g->object()));
 }
 
+// Every pick-up, floating over a road or scattered when the world starts,
+// is one a player can drive through: over dry ground (not in the sea, a lake
+// or a pool), with nothing solid where it floats (a tree, a house, a rock),
+// and no further than a short drive off the paving over ground a car climbs
+// (not on a mesa, a cliff or outside the walls).
+TEST_P(World, PutsEveryBonusWhereACarGetsToIt) {
+    const WorldCase& c = GetParam();
+    LoadedWorld world(c.scene);
+    ASSERT_NE(world.scene, nullptr);
+    const std::unique_ptr<Landscape> land = c.landscape(c.seed);
+    struct Pool {
+        Vec3 centre;  // the surface's middle
+        Vec3 half;    // of the trigger's box
+    };
+    std::vector<Pool> pools;
+    for (const game::WaterScript* w : world.all<game::WaterScript>()) {
+        const auto* box = w->object().getComponent<engine::BoxCollider>();
+        if (box) pools.push_back({w->object().worldPosition(), box->size * 0.5f});
+    }
+    const auto wet = [&](Vec3 ground) {
+        for (const Pool& p : pools)
+            if (std::fabs(ground.x - p.centre.x) < p.half.x && std::fabs(ground.z - p.centre.z) < p.half.z &&
+                ground.y < p.centre.y + 0.2f)
+                return true;
+        return false;
+    };
+    // The nearest point on the paving, from the roads' centre lines and the yards' middles.
+    const auto nearestPaved = [&](Vec2 p) {
+        Vec2 best{1e9f};
+        for (const content::worlds::Road& r : land->roads())
+            for (const Vec3& q : r.centre)
+                if (glm::length(Vec2(q.x, q.z) - p) < glm::length(best - p)) best = {q.x, q.z};
+        for (const content::worlds::Yard& y : land->yards())
+            if (y.paved && glm::length(y.centre - p) < glm::length(best - p)) best = y.centre;
+        return best;
+    };
+    const float maxRise = std::tan(glm::radians(30.0f));
+    int bonuses = 0;
+    std::vector<std::string> faults;
+    for (SceneObject* b : world.tagged("Bonuses")) {
+        ++bonuses;
+        const Vec3 at = b->worldPosition();
+        const Vec2 p = local(c, at);
+        const std::string where = b->name() + " at " + std::to_string(static_cast<int>(p.x)) + ", " +
+                                  std::to_string(static_cast<int>(p.y));
+        engine::RaycastHit hit;
+        ASSERT_TRUE(world.physics->raycast(at + Vec3(0.0f, 30.0f, 0.0f), {0, -1, 0}, hit, 60.0f)) << where;
+        if (hit.object()->name() != "Terrain" && hit.object()->name() != "Ramp") {
+            faults.push_back(where + " is in " + hit.object()->name());
+            continue;
+        }
+        if (wet(hit.point)) {
+            faults.push_back(where + " is over water");
+            continue;
+        }
+        const float fromGround = at.y - hit.point.y;
+        if (fromGround < 0.5f || fromGround > 4.0f) faults.push_back(where + " floats " + std::to_string(fromGround) + " m up");
+        // A straight drive from the paving, 1 m at a time.
+        const Vec2 from = nearestPaved(p);
+        const float length = glm::length(p - from);
+        if (length > content::worlds::WorldBuilder::kBonusReach + 15.0f) {
+            faults.push_back(where + " is " + std::to_string(static_cast<int>(length)) + " m from the paving");
+            continue;
+        }
+        float h = land->height(from.x, from.y);
+        for (float s = 1.0f; s < length; s += 1.0f) {
+            const Vec2 q = from + (p - from) * (s / length);
+            const float nh = land->height(q.x, q.y);
+            if (std::fabs(nh - h) > maxRise * 1.5f || wet(c.origin + Vec3(q.x, nh, q.y))) {
+                faults.push_back(where + " is out of reach from the paving");
+                break;
+            }
+            h = nh;
+        }
+    }
+    EXPECT_GE(bonuses, 10);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " of " << bonuses << " bonuses: " << [&] {
+        std::string all;
+        for (const std::string& f : faults) all += "\n  " + f;
+        return all;
+    }();
+}
+
 // Everything a world is made of, as one number: the terrain's heights, and
 // each object's path, tag, layer and place, and the shape of what it draws.
 std::uint64_t fingerprint(const engine::Scene& scene) {
