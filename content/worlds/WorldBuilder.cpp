@@ -59,10 +59,11 @@ MeshRef ringMesh(float inner, float outer, Color color, const std::string& name)
 constexpr float kSurfaceCell = 1.0f;  // (m) a road's edge on the map is within half of this of its drawn edge
 
 // The terrain's surface map: each cell asks for the surface at its centre.
-std::shared_ptr<engine::SurfaceMap> surfaceMapOf(const Landscape& land, const WorldBuilder::SurfacePaint& surfaces) {
+std::shared_ptr<engine::SurfaceMap> surfaceMapOf(const Landscape& land, const WorldBuilder::SurfacePaint& surfaces,
+                                                 engine::Surface paved) {
     const float side = 2.0f * land.half();
     const int cells = std::max(static_cast<int>(std::ceil(side / kSurfaceCell)), 1);
-    auto map = std::make_shared<engine::SurfaceMap>(cells, cells, kSurfaceCell, engine::Surface::Asphalt);
+    auto map = std::make_shared<engine::SurfaceMap>(cells, cells, kSurfaceCell, paved);
     for (int iz = 0; iz < cells; ++iz) {
         for (int ix = 0; ix < cells; ++ix) {
             const float x = -land.half() + (static_cast<float>(ix) + 0.5f) * kSurfaceCell;
@@ -100,13 +101,14 @@ SceneObject& WorldBuilder::object(std::string name, Vec3 p, float heading) {
     return o;
 }
 
-SceneObject& WorldBuilder::terrain(const Landscape& land, const TerrainPaint& paint, const SurfacePaint& surfaces) {
+SceneObject& WorldBuilder::terrain(const Landscape& land, const TerrainPaint& paint, const SurfacePaint& surfaces,
+                                   engine::Surface paved) {
     SceneObject& t = object("Terrain", land.fieldOrigin());
     t.setLayer(kLayerGround);
     auto& collider = t.addComponent<engine::TerrainCollider>();
     collider.heightField = land.field();
-    collider.surface = engine::Surface::Asphalt;
-    if (surfaces) collider.surfaceMap = surfaceMapOf(land, surfaces);
+    collider.surface = paved;
+    if (surfaces) collider.surfaceMap = surfaceMapOf(land, surfaces, paved);
     auto material = engine::makeMaterial(m_root.name() + "Ground", Color::rgba8(255, 255, 255), engine::Material::Shading::Terrain);
     material->smoothness = 0.1f;
     draw(t, terrainMesh(land, paint, m_root.name() + "Terrain"), material, false);
@@ -159,6 +161,21 @@ SceneObject& WorldBuilder::solid(std::string name, Vec3 centre, float heading, V
     s.setLocalRotation(yawRotation(heading));
     s.addComponent<engine::BoxCollider>().size = size;
     return s;
+}
+
+void WorldBuilder::block(Vec3 centre, float heading, Vec3 size, Color color, bool collides) {
+    addBox(m_houses, placeAt(centre, heading), {0.0f, 0.0f, 0.0f}, size * 0.5f, color);
+    if (collides) solid("Block", centre, heading, size);
+}
+
+engine::Mesh& WorldBuilder::propMesh(PropMesh kind) {
+    switch (kind) {
+        case PropMesh::Foliage: return m_trees;
+        case PropMesh::Stone: return m_rocks;
+        case PropMesh::Kerbs: return m_kerbs;
+        case PropMesh::Buildings: break;
+    }
+    return m_houses;
 }
 
 void WorldBuilder::tree(Vec3 base, float heading, float height, int kind) {

@@ -59,10 +59,11 @@ public:
     // What the ground is made of at a point of the world (x, z, as TerrainPaint
     // is asked), for the wheels; the roads' asphalt is decided before it is asked.
     using SurfacePaint = std::function<engine::Surface(float x, float z, float height, float slope, float shaped)>;
-    // The terrain, drawn with paint; its surface map (1 m cells) is asphalt
-    // on the paved roads and yards and what `surfaces` says elsewhere
-    // (asphalt everywhere without it).
-    SceneObject& terrain(const Landscape& land, const TerrainPaint& paint, const SurfacePaint& surfaces = {});
+    // The terrain, drawn with paint; its surface map (1 m cells) is `paved`
+    // on the roads and paved yards (asphalt, or snow in a winter world) and
+    // what `surfaces` says elsewhere (`paved` everywhere without it).
+    SceneObject& terrain(const Landscape& land, const TerrainPaint& paint, const SurfacePaint& surfaces = {},
+                         engine::Surface paved = engine::Surface::Asphalt);
     SceneObject& roads(const Landscape& land, const RoadLook& look = {});
     // A water volume on the "Water" layer: its object at the surface
     // (level, metres), the trigger reaching depth metres down over the
@@ -84,6 +85,16 @@ public:
     // in front, right, left) where both stand clear of every paved surface;
     // none when no side has room.
     void yardHouses(const Landscape& land, const Yard& yard, float width, float depth, float height, Color walls, Color roof);
+    // A box of size (m) centred at centre, turned heading degrees, drawn in
+    // the buildings' merged mesh; solid unless asked (a wall, a container, a
+    // grandstand's tier, a cone's body).
+    void block(Vec3 centre, float heading, Vec3 size, Color color, bool collides = true);
+    // The merged meshes props are drawn in, for shapes of a world's own kit
+    // (WorldMeshes.h builds them); give each a solid() where cars hit it.
+    enum class PropMesh { Foliage, Stone, Buildings, Kerbs };
+    engine::Mesh& propMesh(PropMesh kind);
+    // A box collider under the props (a solid thing without a drawing of its own).
+    SceneObject& solid(std::string name, Vec3 centre, float heading, Vec3 size);
     // Where a prop of radius (m) may stand: off every paved surface and its
     // shoulder, on ground above minHeight, not too steep, not on a marker.
     bool clearForProp(const Landscape& land, Vec2 p, float radius, float minHeight) const;
@@ -131,8 +142,6 @@ private:
         Vec2 centre;
         float radius;
     };
-    SceneObject& solid(std::string name, Vec3 centre, float heading, Vec3 size);
-
     engine::Scene& m_scene;
     SceneObject& m_root;
     Dice m_dice;

@@ -13,6 +13,8 @@ constexpr float kGrid = 2000.0f;  // (m) between neighbouring origins
 
 using engine::Surface;
 
+// Each entry is one world's own block; a world built later fills in its
+// builder, ground and picture here and nothing else.
 // clang-format off
 const WorldEntry kCatalogue[] = {
     {"demo", "THE ISLAND",
@@ -20,29 +22,40 @@ const WorldEntry kCatalogue[] = {
      "delivery jobs, with a jump strip, a drifting yard and a lake on the way. Gates lead on to the desert, "
      "the countryside and the bridges.",
      kDemoOrigin, kDemoSeed, buildDemoScene, demoLandscape, islandPicturePalette, Surface::Grass, true},
+
     {"desert", "THE DESERT",
      "A basin of dunes between high sand walls. The Highway runs north from the camp to the gate back to the "
      "island; the oil field and the outpost take jobs, an oasis lies beside the road among the mesas, and a "
      "track leads east to the Sahara.",
      kDesertOrigin, kDesertSeed, buildDesertScene, desertLandscape, desertPicturePalette, Surface::Sand, true},
+
     {"sahara", "THE SAHARA", "A sea of high dunes.", {2.0f * kGrid, 0.0f, 0.0f}, 0x5A4A7A11D0E5ull,
      nullptr, nullptr, nullptr, Surface::Sand, true},
+
     {"canyon", "THE CANYON", "Red rock and a river far below.", {2.0f * kGrid, 0.0f, -kGrid}, 0xCA27012B1ull,
      nullptr, nullptr, nullptr, Surface::Rock, true},
+
     {"drift", "THE DRIFT PORT", "A drift arena in a port.", {kGrid, 0.0f, -kGrid}, 0xD21F7B0A7ull,
      nullptr, nullptr, nullptr, Surface::Asphalt, true},
+
     {"bridges", "THE BRIDGES", "Islands joined by long bridges.", {0.0f, 0.0f, -kGrid}, 0xB21D6E5ull,
      nullptr, nullptr, nullptr, Surface::Grass, true},
+
     {"freestyle", "THE STUNT PARK", "Kickers, quarter pipes and a tower.", {-kGrid, 0.0f, -kGrid}, 0xF2EE57F1Eull,
      nullptr, nullptr, nullptr, Surface::Asphalt, false},
+
     {"citysnow", "THE WINTER CITY", "City blocks in winter.", {-kGrid, 0.0f, 0.0f}, 0xC175CE0Aull,
      nullptr, nullptr, nullptr, Surface::Snow, true},
+
     {"forest", "THE FOREST", "Dense trees and dirt trails.", {-kGrid, 0.0f, kGrid}, 0xF02E57ull,
      nullptr, nullptr, nullptr, Surface::Grass, true},
+
     {"countryside", "THE COUNTRYSIDE", "Farmland, villages and lanes.", {0.0f, 0.0f, kGrid}, 0xC0F27251DEull,
      nullptr, nullptr, nullptr, Surface::Grass, true},
+
     {"cityspring", "THE SPRING CITY", "A city in spring.", {kGrid, 0.0f, kGrid}, 0xC175921Eull,
      nullptr, nullptr, nullptr, Surface::Asphalt, true},
+
     {"racetrack", "THE RACETRACK", "A closed circuit.", {2.0f * kGrid, 0.0f, kGrid}, 0x2ACE72ACull,
      nullptr, nullptr, nullptr, Surface::Grass, false},
 };

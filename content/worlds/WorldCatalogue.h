@@ -42,6 +42,7 @@ struct WorldEntry {
     PicturePalette (*palette)() = nullptr;
     engine::Surface ground = engine::Surface::Grass;  // what most of its land is
     bool hasJobs = true;   // depots with delivery jobs (the racetrack and the stunt park have none)
+    engine::Surface paved = engine::Surface::Asphalt;  // what its roads and yards are to the wheels
 
     bool built() const { return build != nullptr; }
 };

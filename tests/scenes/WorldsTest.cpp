@@ -468,10 +468,10 @@ TEST_P(World, IsTheSameFromTheSameSeed) {
     EXPECT_EQ(a->roads().size(), b->roads().size());
 }
 
-// The ground says what it is made of, as it is painted: asphalt on every
-// road, the verge beside it and the land beyond something looser, the
-// world's own ground covering most of it (the island's grass, the desert's
-// sand). The stones and kerbs laid for wheels to roll over are low, off the
+// The ground says what it is made of, as it is painted: the world's paving
+// (asphalt, or snow in winter) on every road, the verge beside it and the
+// land beyond something looser, the world's own ground covering most of it
+// (the island's grass, the desert's sand). The stones and kerbs laid for wheels to roll over are low, off the
 // paving, and only wheels stand on them.
 TEST_P(World, TagsItsGroundAndLaysLowObstaclesOffThePaving) {
     const WorldCase& c = GetParam();
@@ -488,14 +488,14 @@ TEST_P(World, TagsItsGroundAndLaysLowObstaclesOffThePaving) {
         for (size_t i = 0; i + 1 < road.centre.size(); i += 7) {
             const Vec3 a = road.centre[i], b = road.centre[i + 1];
             const Vec2 p{a.x, a.z};
-            EXPECT_EQ(at(p), engine::Surface::Asphalt) << road.name << " at " << i;
+            EXPECT_EQ(at(p), c.paved) << road.name << " at " << i;
             const Vec2 across = glm::normalize(Vec2(b.z - a.z, a.x - b.x));
             for (float side : {-1.0f, 1.0f}) {
                 const Vec2 verge = p + across * side * (road.width * 0.5f + 2.5f);
                 if (land->distanceToPaved(verge) < 1.5f || std::fabs(verge.x) > land->half() - 2.0f ||
                     std::fabs(verge.y) > land->half() - 2.0f)
                     continue;  // another road or a yard beside this one
-                EXPECT_NE(at(verge), engine::Surface::Asphalt) << road.name << " verge at " << i;
+                EXPECT_NE(at(verge), c.paved) << road.name << " verge at " << i;
             }
         }
     }
@@ -504,8 +504,12 @@ TEST_P(World, TagsItsGroundAndLaysLowObstaclesOffThePaving) {
     const double total = static_cast<double>(terrain->surfaceMap->cells.size());
     const engine::Surface own = c.ground;
     EXPECT_GT(static_cast<double>(cells[own]) / total, 0.25) << "the world's own ground (the sea floor is sand)";
-    for (engine::Surface s : {engine::Surface::Asphalt, engine::Surface::Dirt, engine::Surface::Sand})
-        EXPECT_GT(static_cast<double>(cells[s]) / total, 0.01) << engine::surfaceName(s);
+    // The paving, and at least two kinds of loose ground besides.
+    EXPECT_GT(static_cast<double>(cells[c.paved]) / total, 0.01) << engine::surfaceName(c.paved);
+    int kinds = 0;
+    for (const auto& [surface, count] : cells)
+        kinds += surface != c.paved && static_cast<double>(count) / total > 0.01 ? 1 : 0;
+    EXPECT_GE(kinds, 2) << "the ground is all one thing";
 
     int stones = 0;
     for (engine::MeshCollider* m : world.all<engine::MeshCollider>()) {
