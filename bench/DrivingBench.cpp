@@ -1,21 +1,24 @@
 // A whole headless frame of the driving scene as a run plays it: the scene
 // "game" with every component (controller, HUD, controls, countdown, job
-// panels, sound, streamer), the UI event system, physics, and the world
-// "demo", after the countdown, with one car driving: from its start up the
-// Avenue, northwards, a driver holding it near 12 m/s by the gas pedal, as
-// the pedal buttons do; every 8 s the car is put back on its start, outside
-// the timing. Each iteration is one frame of the headless runner's 0.02 s
-// (one physics step).
+// panels, sound, streamer), the UI event system, physics, and a world after
+// the countdown, with one car driving: from its start position on, a driver
+// holding it near 12 m/s by the gas pedal, as the pedal buttons do; every 8 s
+// the car is put back on its start, outside the timing. Each iteration is one
+// frame of the headless runner's 0.02 s (one physics step). One benchmark for
+// every built world of the catalogue.
 //
-//   frame/driving_demo   items_per_second is frames per second; compare its
-//                        time with physics_step/ours/cars:1 of the same run.
+//   driving_frame/<world>   items_per_second is frames per second; compare its
+//                           time with physics_step/bare_bullet/cars:1 of the
+//                           same run (the target: at most twice as long)
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "content/Content.h"
+#include "content/worlds/WorldCatalogue.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameScript.h"
 #include "game/core/GameSettings.h"
@@ -68,7 +71,7 @@ void backToTheStart(const engine::Vec3& position, const engine::Quat& rotation) 
     game::GameManager::instance().isGameFinished = false;
 }
 
-void frameDrivingDemo(benchmark::State& state) {
+void drivingFrame(benchmark::State& state, const std::string& world) {
     engine::Time::reset();
     engine::Input::reset();
     engine::AudioListener::setPause(false);
@@ -82,14 +85,14 @@ void frameDrivingDemo(benchmark::State& state) {
         engine::PhysicsWorld physics(*eng);
         content::registerContent();
         game::PlayerModel::instance().setFirstRace(false);
-        game::GameManager::instance().choosedSceneName = "demo";
+        game::GameManager::instance().choosedSceneName = world;
         // Steering straight from the driver: no control type writes the steering value.
         game::GameSettings::setControlType(game::GameSettings::controlType::None);
         eng->scenes().loadSceneNow("game");
         for (int i = 0; i < 2000 && game::GameManager::instance().gamePhase != game::Enums::GamePhase::Playing; ++i)
             eng->frame(kFrame);
-        if (!car() || !eng->scenes().isLoaded("demo")) {
-            state.SkipWithError("the driving scene did not come up in \"demo\"");
+        if (!car() || !eng->scenes().isLoaded(world)) {
+            state.SkipWithError("the driving scene did not come up in the world");
             return;
         }
         const engine::Vec3 startPosition = car()->object().worldPosition();
@@ -123,11 +126,16 @@ void frameDrivingDemo(benchmark::State& state) {
 
 double least(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
-BENCHMARK(frameDrivingDemo)
-    ->Name("frame/driving_demo")
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(7)
-    ->ComputeStatistics("min", least)
-    ->ReportAggregatesOnly(true);
+[[maybe_unused]] const bool kDrivingFrames = [] {
+    for (const content::worlds::WorldEntry& w : content::worlds::worldCatalogue()) {
+        if (!w.built()) continue;
+        benchmark::RegisterBenchmark(("driving_frame/" + std::string(w.scene)).c_str(), drivingFrame, std::string(w.scene))
+            ->Unit(benchmark::kMicrosecond)
+            ->Repetitions(7)
+            ->ComputeStatistics("min", least)
+            ->ReportAggregatesOnly(true);
+    }
+    return true;
+}();
 
 }  // namespace

@@ -1,11 +1,17 @@
-// Streaming a world in through a gate, headless, as a run does it: the
-// driving scene "game" with every component and physics, the car in "demo"
-// after the countdown. Each iteration puts the car into the gate to
-// "desert" and times the frames from that entry until the transfer is done
-// (the desert generated and built, made active, the car on its start
-// position, game time running again). The way back to "demo" is not timed.
-// Frames are stepped back to back with the game's fixed frame time, so the
-// time measured is the work of the frames, not waiting for a clock.
+// Streaming the worlds, headless, as a run does it: the driving scene "game"
+// with every component and physics. Frames are stepped back to back with the
+// game's fixed frame time, so the time measured is the work of the frames,
+// not waiting for a clock. One benchmark of each kind for every built world
+// of the catalogue, so a world joins them once it is built.
+//
+// world_load/<world>: the world alone, from the request to load it to its
+// start position standing in it (generated and built); unloaded untimed.
+//
+// gate_transfer/<world>: the driving scene in a built neighbour of the world
+// after the countdown; each iteration puts the car into the neighbour's gate
+// to the world and times the frames from that entry until the transfer is
+// done (the world generated and built, made active, the car on its start
+// position, game time running again). The way back is not timed.
 //
 // drive_10min: ten minutes of game time driven in the same way, in five
 // rounds of two minutes: short runs along the island's roads from its repair
@@ -13,12 +19,15 @@
 // there, and back. Reported: game time per wall time, and at minute 2 and
 // at minute 10 the heap in use (what a leak would grow) and the process's
 // resident memory (not its peak; it also keeps freed pages the allocator holds).
+// The peak of a whole drive through every world is scripts/tour's, measured
+// in a process of its own.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -26,6 +35,7 @@
 
 #include "bench/BenchGame.h"
 #include "content/Content.h"
+#include "content/worlds/WorldCatalogue.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameScript.h"
 #include "game/core/PlayerModel.h"
@@ -81,11 +91,11 @@ bool arrivedIn(engine::Engine& eng, const char* world, const char* left) {
            eng.scenes().activeScene() && eng.scenes().activeScene()->name() == world;
 }
 
-// The driving scene in "demo" after the countdown, as a quick start brings it up.
+// The driving scene in a world after the countdown, as a quick start brings it up.
 class DrivingRun {
 public:
-    DrivingRun() {
-        game::GameManager::instance().choosedSceneName = "demo";
+    explicit DrivingRun(const std::string& world = "demo") : m_world(world) {
+        game::GameManager::instance().choosedSceneName = world;
         eng().scenes().loadSceneNow("game");
         framesUntil(eng(), [] { return game::GameManager::instance().gamePhase == game::Enums::GamePhase::Playing; },
                     2000);
@@ -93,37 +103,102 @@ public:
     DrivingRun(const DrivingRun&) = delete;
     DrivingRun& operator=(const DrivingRun&) = delete;
 
-    bool ready() { return car() && eng().findObjectByName("Gate_ToDesert"); }
+    bool ready() { return car() && eng().scenes().isLoaded(m_world); }
     engine::Engine& eng() { return m_game.eng(); }
 
 private:
     bench::BenchGame m_game;
+    std::string m_world;
 };
 
-void gateTransfer(benchmark::State& state) {
-    DrivingRun run;
+// Whether a start position of the scene stands in it.
+bool hasStartPosition(engine::Engine& eng, const std::string& scene) {
+    for (const engine::SceneObject* o : eng.findObjectsWithTag("StartPosition"))
+        if (o->scene() && o->scene()->name() == scene) return true;
+    return false;
+}
+
+// Whether the car stands inside a world's square.
+bool carIn(const content::worlds::WorldEntry& world) {
+    const engine::Vec3 p = car()->object().worldPosition();
+    return std::abs(p.x - world.origin.x) < content::worlds::kMaxWorldHalf &&
+           std::abs(p.z - world.origin.z) < content::worlds::kMaxWorldHalf;
+}
+
+void worldLoad(benchmark::State& state, const std::string& world) {
+    bench::BenchGame game;
+    engine::Engine& eng = game.eng();
+    double frames = 0.0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const std::shared_ptr<engine::AsyncOperation> load = eng.scenes().loadSceneAsync(world, engine::LoadMode::Additive);
+        frames += framesUntil(eng, [&] { return load->isDone() && hasStartPosition(eng, world); }, 500);
+        const auto t1 = std::chrono::steady_clock::now();
+        if (load->failed() || !hasStartPosition(eng, world)) {
+            state.SkipWithError("the world did not load with a start position");
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        eng.scenes().unloadSceneAsync(world);
+        framesUntil(eng, [&] { return !eng.scenes().isLoaded(world); }, 100);
+    }
+    state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
+}
+
+void gateTransfer(benchmark::State& state, const std::string& world, const std::string& from) {
+    const content::worlds::WorldEntry* to = content::worlds::findWorld(world);
+    const content::worlds::WorldEntry* back = content::worlds::findWorld(from);
+    DrivingRun run(from);
     engine::Engine& eng = run.eng();
-    if (!run.ready()) {
-        state.SkipWithError("the driving scene did not come up in \"demo\"");
+    const std::string gate = content::worlds::gateName(world), gateBack = content::worlds::gateName(from);
+    if (!run.ready() || !eng.findObjectByName(gate)) {
+        state.SkipWithError("the driving scene did not come up beside the gate");
         return;
     }
     double frames = 0.0;
     for (auto _ : state) {
-        putCarOn(*eng.findObjectByName("Gate_ToDesert"));
+        putCarOn(*eng.findObjectByName(gate));
         const auto t0 = std::chrono::steady_clock::now();
-        // The entry is seen at the next physics step; the desert is up once
+        // The entry is seen at the next physics step; the world is up once
         // the car stands in it with time running.
-        frames += framesUntil(eng, [&] { return eng.scenes().isLoaded("desert") && engine::Time::timeScale() == 1.0f &&
-                                                car()->object().worldPosition().x > 1500.0f; }, 500);
+        frames += framesUntil(eng, [&] { return eng.scenes().isLoaded(world) && engine::Time::timeScale() == 1.0f &&
+                                                carIn(*to); }, 500);
         const auto t1 = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
 
-        framesUntil(eng, [&] { return arrivedIn(eng, "desert", "demo"); }, 100);
-        putCarOn(*eng.findObjectByName("Gate_ToDemo"));
-        framesUntil(eng, [&] { return arrivedIn(eng, "demo", "desert") && car()->object().worldPosition().x < 500.0f; }, 500);
+        framesUntil(eng, [&] { return arrivedIn(eng, world.c_str(), from.c_str()); }, 100);
+        engine::SceneObject* out = eng.findObjectByName(gateBack);
+        if (!carIn(*to) || !out) {
+            state.SkipWithError("the transfer did not bring the car into the world");
+            return;
+        }
+        putCarOn(*out);
+        framesUntil(eng, [&] { return arrivedIn(eng, from.c_str(), world.c_str()) && carIn(*back); }, 500);
     }
     state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
 }
+
+// Every built world's load, and its transfer from its first built neighbour.
+[[maybe_unused]] const bool kWorldBenchmarks = [] {
+    for (const content::worlds::WorldEntry& w : content::worlds::worldCatalogue()) {
+        if (!w.built()) continue;
+        const std::string world = w.scene;
+        benchmark::RegisterBenchmark(("world_load/" + world).c_str(), worldLoad, world)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(10);
+        for (const std::string& from : content::worlds::neighboursOf(world)) {
+            const content::worlds::WorldEntry* n = content::worlds::findWorld(from);
+            if (!n || !n->built()) continue;
+            benchmark::RegisterBenchmark(("gate_transfer/" + world).c_str(), gateTransfer, world, from)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(10);
+            break;
+        }
+    }
+    return true;
+}();
 
 // (MiB) the heap in use now.
 double heapMiB() { return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0); }
@@ -147,7 +222,7 @@ void drive10min(benchmark::State& state) {
     for (auto _ : state) {
         DrivingRun run;
         engine::Engine& eng = run.eng();
-        if (!run.ready()) {
+        if (!run.ready() || !eng.findObjectByName("Gate_ToDesert")) {
             state.SkipWithError("the driving scene did not come up in \"demo\"");
             return;
         }
@@ -197,7 +272,6 @@ void drive10min(benchmark::State& state) {
     }
 }
 
-BENCHMARK(gateTransfer)->Name("gate_transfer")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(drive10min)->Name("drive_10min")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -14,6 +14,13 @@
 //   window_frame/demo/NORMAL         the NORMAL frame in the demo island from
 //                                    its start position: its trees, houses and
 //                                    rocks in view, near and far
+//   window_frame/driving/<world>     every built world of the catalogue in
+//                                    NORMAL, driven from its start position:
+//                                    a driver holding the car near 12 m/s by
+//                                    the gas pedal, put back on the start every
+//                                    8 s, 1000 frames; median_ms is the median
+//                                    frame and median_fps its frames a second
+//                                    (the target: 50 or more)
 //   window_frame/demo_circling/minimap_on, …/minimap_off
 //                                    the demo island (NORMAL), the car driving
 //                                    in circles at full lock, so the minimap
@@ -44,16 +51,21 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "backend/sdl/SdlMachine.h"
 #include "backend/sdl/SdlWindow.h"
 #include "backend/sdl/gl/GlRenderer.h"
 #include "bench/BenchGame.h"
 #include "content/Content.h"
+#include "content/worlds/WorldCatalogue.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameScript.h"
 #include "game/core/PlayerModel.h"
 #include "game/core/ProcessState.h"
 #include "game/core/Registry.h"
@@ -76,6 +88,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/vehicle/SkidMarks.h"
 #include "platform/vehicle/TyreEffects.h"
+#include "platform/vehicle/VehicleController.h"
 
 namespace {
 
@@ -261,6 +274,75 @@ void circlingFrames(benchmark::State& state, bool minimap) {
         minimapScript ? minimapScript->composeCount() - redrawsBefore : 0, benchmark::Counter::kAvgIterations);
 }
 
+// A world in NORMAL, driven from its start position as a player cruising
+// along: the median of the frames' wall times.
+void drivingFrames(benchmark::State& state, const std::string& world) {
+    BenchWindow& w = BenchWindow::get();
+    if (!w.renderer) {
+        state.SkipWithError(("no OpenGL window: " + w.problem).c_str());
+        return;
+    }
+    backend::SdlMachine machine(*w.renderer, kWidth, kHeight);
+    TestGround ground(machine, world.c_str());
+    engine::VehicleController* car =
+        game::GameScript::instance ? game::GameScript::instance->currentVehicleController.get() : nullptr;
+    if (!ground.ready() || !car) {
+        state.SkipWithError(("the driving scene did not come up in " + world).c_str());
+        return;
+    }
+    const engine::Vec3 start = car->object().worldPosition();
+    const engine::Quat turned = car->object().worldRotation();
+    int frames = 0;
+    // The driver: gas below 12 m/s, nothing above it; back on the start every 8 s (400 frames).
+    const auto drive = [&] {
+        if (frames++ % 400 == 0) {
+            car->object().setWorldPose(start, turned);
+            if (engine::Rigidbody* body = car->rigidbody()) {
+                body->setVelocity(engine::Vec3(0.0f));
+                body->setAngularVelocity(engine::Vec3(0.0f));
+            }
+            game::GameManager::instance().isGameFinished = false;
+        }
+        if (car->speed() < 12.0f) {
+            if (!game::InputManager::getTouchBool("Gas Pedal")) game::InputManager::registerTouch("Gas Pedal");
+        } else {
+            game::InputManager::unRegisterTouch("Gas Pedal");
+        }
+    };
+    w.renderer->setSkipUnchangedFrames(false);
+    // Programs built, meshes uploaded, the car under way.
+    for (int i = 0; i < 60; ++i) {
+        drive();
+        ground.frame();
+        applyMode(Mode::Normal);
+        w.renderer->drawFrame(ground.engine(), kWidth, kHeight, 0.0f);
+        w.window->swap();
+    }
+    glFinish();
+    std::vector<double> times;
+    double speed = 0.0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        drive();
+        ground.frame();
+        applyMode(Mode::Normal);
+        if (w.renderer->drawFrame(ground.engine(), kWidth, kHeight, 0.0f)) w.window->swap();
+        glFinish();
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        speed += car->speed();
+    }
+    game::InputManager::unRegisterTouch("Gas Pedal");
+    std::sort(times.begin(), times.end());
+    const double median = times.empty() ? 0.0 : times[times.size() / 2];
+    state.SetItemsProcessed(state.iterations());
+    state.counters["median_ms"] = median;
+    state.counters["median_fps"] = median > 0.0 ? 1000.0 / median : 0.0;
+    state.counters["p90_ms"] = times.empty() ? 0.0 : times[times.size() * 9 / 10];
+    state.counters["speed_mps"] = benchmark::Counter(speed, benchmark::Counter::kAvgIterations);
+    state.counters["draw_calls"] = w.renderer->stats().drawCalls;
+    state.counters["triangles"] = w.renderer->stats().triangles;
+}
+
 // The test ground with the car drifting in a circle (a donut): its heading
 // turns at a steady rate and it moves at 10 m/s at 50° to its heading, set
 // on its body before every frame, with the gas held and full lock, so that
@@ -359,6 +441,18 @@ BENCHMARK_CAPTURE(drawnFrames, idle, Mode::Normal, true)
     ->Name("window_frame/testground_idle")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(drawnFrames, demo, Mode::Normal, false, "demo")
     ->Name("window_frame/demo/NORMAL")->Unit(benchmark::kMillisecond)->UseRealTime();
+// Every built world driven in NORMAL.
+[[maybe_unused]] const bool kDrivingWorlds = [] {
+    for (const content::worlds::WorldEntry& e : content::worlds::worldCatalogue()) {
+        if (!e.built()) continue;
+        benchmark::RegisterBenchmark(("window_frame/driving/" + std::string(e.scene)).c_str(), drivingFrames,
+                                     std::string(e.scene))
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(1000);
+    }
+    return true;
+}();
 // A fixed number of frames, so that both cases drive the very same frames.
 BENCHMARK_CAPTURE(circlingFrames, minimap_on, true)
     ->Name("window_frame/demo_circling/minimap_on")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(400);

@@ -467,6 +467,12 @@ SceneObject& WorldBuilder::gate(std::string name, Vec3 p, float heading, float w
         sign.addComponent<game::ColorChangeScript>().range = 0.25f;
     }
     keepClear({p.x, p.z}, 10.0f);
+    // Where a driver lines up for it: on the world's side (towards its
+    // origin, since the gates stand at the edges), facing it.
+    const Vec3 forward{std::sin(r), 0.0f, std::cos(r)};
+    const float outward = forward.x * p.x + forward.z * p.z >= 0.0f ? 1.0f : -1.0f;
+    object(gateApproachName(g.name()), p - forward * (outward * kGateApproach) + Vec3(0.0f, 0.3f, 0.0f),
+           outward > 0.0f ? heading : heading + 180.0f);
     return g;
 }
 

@@ -136,6 +136,11 @@ public:
     // The gate of world `self` that leads to world `to` and unloads `self`,
     // named gateName(to) (WorldCatalogue.h).
     SceneObject& gateTo(const std::string& self, const std::string& to, Vec3 p, float heading, float width);
+    // Each gate comes with an empty object kGateApproach metres before it on
+    // the world's side, facing it, named gateApproachName(its name): a
+    // scripted drive puts the car there and drives through the gate.
+    static constexpr float kGateApproach = 14.0f;  // (m)
+    static std::string gateApproachName(const std::string& gate) { return gate + "_Approach"; }
 
 private:
     struct Clearing {

@@ -2,8 +2,9 @@
 # The soak runs behind scripts/soak: a long headless drive through every world
 # and gate, or a long window session played with real X input, while the
 # process' resident memory is sampled from /proc once a second. The worlds,
-# their gates, depots, repair points and jobs are read from the game's content
-# code, so a world added to the world chooser joins the soak by itself.
+# their gates, depots, repair points and jobs are read from the game as it
+# builds them (drivewright_tour --worlds), so a world joins the soak once its
+# catalogue entry has a builder.
 #
 #   soak.py headless --exe EXE [--minutes 30] [--game-seconds S] [--out DIR]
 #   soak.py window   --exe EXE [--minutes 10] [--display :N] [--out DIR]
@@ -33,51 +34,31 @@ LONGEST_RUN = 1e6  # (s) of game time: the most --seconds a headless run takes
 SCENE_SAMPLES = 10  # samples a minute with one scene active, at the least, to judge that scene's growth
 
 
-# --- the worlds, read from the content code ---------------------------------
+# --- the worlds, read from the game ------------------------------------------
 
-def worlds_of_the_chooser():
-    """The scene names of the world chooser's cards, in their order."""
-    text = (ROOT / "content/scenes/garage/WorldChooser.cpp").read_text()
-    table = re.search(r"kWorlds\[\]\s*=\s*\{(.*?)\n\};", text, re.S)
-    if not table:
-        sys.exit("soak: no kWorlds table in content/scenes/garage/WorldChooser.cpp")
-    return re.findall(r'^\s*\{"(\w+)",', table.group(1), re.M)
-
-
-def world_contents(world):
-    """The gates (name, world it leads to), depots, repair points and chain of jobs (see job_chain) of a
-    world, from the file that builds it."""
-    registry = (ROOT / "content/Content.cpp").read_text()
-    m = re.search(r'SceneRegistry::add\("%s",\s*(\w+)\)' % re.escape(world), registry)
-    if not m:
-        sys.exit(f"soak: the world {world!r} is not registered in content/Content.cpp")
-    builder = m.group(1)
-    for source in sorted((ROOT / "content/worlds").glob("*.cpp")):
-        text = source.read_text()
-        if not re.search(r"^void %s\(engine::Scene& scene\)" % builder, text, re.M):
-            continue
-        gates = re.findall(r'\.gate\(\s*"(\w+)".*?,\s*"(\w+)",\s*\{[^}]*\}\s*\)', text, re.S)
-        depots = sorted(set(re.findall(r'"(JobPosition_\w+)"', text)))
-        repairs = sorted(set(re.findall(r'"(RepairPoint_\w+)"', text)))
-        # A depot is named by a string or by a constant (kFarm{"JobPosition_Farm", ...}, kOutpost = "...").
-        constants = dict(re.findall(r'\b(k\w+)\s*(?:\{|=)\s*"(JobPosition_\w+)"', text))
-
-        def depot(word):
-            word = word.strip('"')
-            word = word[:-len(".name")] if word.endswith(".name") else word
-            return constants.get(word, word)
-
-        jobs = {}  # depot -> [(row, destination, cost, reward)] in menu order
-        for block in re.finditer(r'offerJobs\(\s*([\w."]+)\s*,\s*\{(.*?)\n\s*\}\);', text, re.S):
-            rows = re.findall(r'\{\s*"[^"]*"\s*,\s*(\d+)\s*,\s*(\d+)\s*,\s*([\w."]+)', block.group(2))
-            jobs[depot(block.group(1))] = [(i, depot(to), int(cost), int(reward))
-                                           for i, (cost, reward, to) in enumerate(rows)]
+def world_contents(exe):
+    """Every built world of the catalogue, in its order: its gates to other built worlds (name, world it
+    leads to), depots, repair points and jobs, as the game builds it (drivewright_tour --worlds, beside the
+    game in the same build)."""
+    tool = Path(exe).resolve().parents[1] / "tools" / "tour" / "drivewright_tour"
+    made = subprocess.run([str(tool), "--worlds"], capture_output=True, text=True)
+    if made.returncode != 0:
+        sys.exit(f"soak: {tool} --worlds failed: {made.stderr.strip()}")
+    worlds = json.loads(made.stdout)["worlds"]
+    built = {w["scene"] for w in worlds}
+    out = {}
+    for w in worlds:
+        depots = w["depots"]
+        jobs = {at: [(row, to, cost, reward) for row, to, cost, reward in offered] for at, offered in w["jobs"].items()}
         for at, offered in jobs.items():
             for _, to, _, _ in offered:
                 if at not in depots or to not in depots:
-                    sys.exit(f"soak: {source.name}: a job offered at {at!r} to {to!r} names no depot of the world")
-        return {"gates": gates, "depots": depots, "repairs": repairs, "chain": job_chain(depots, jobs)}
-    sys.exit(f"soak: no file in content/worlds defines {builder}")
+                    sys.exit(f"soak: {w['scene']}: a job offered at {at!r} to {to!r} names no depot of the world")
+        # A gate to a world not built yet leads nowhere: the soak drives only those that take the car on.
+        gates = [(g, to) for g, to in w["gates"] if to in built]
+        out[w["scene"]] = {"gates": gates, "depots": depots, "repairs": w["repairs"],
+                           "chain": job_chain(depots, jobs)}
+    return out
 
 
 # Jobs the soak takes: paid from the money a fresh game starts with (20000),
@@ -105,11 +86,11 @@ def job_chain(depots, jobs):
     return [(d, edges[(d, best[i + 1])] if i + 1 < len(best) else None) for i, d in enumerate(best)]
 
 
-def read_worlds():
-    worlds = worlds_of_the_chooser()
+def read_worlds(exe):
+    worlds = world_contents(exe)
     if not worlds:
-        sys.exit("soak: the world chooser lists no world")
-    return {w: world_contents(w) for w in worlds}
+        sys.exit("soak: the catalogue has no built world")
+    return worlds
 
 
 # --- memory ------------------------------------------------------------------
@@ -428,7 +409,7 @@ def run_headless_once(exe, worlds, game_seconds, out, sample, deadline=None):
 
 
 def headless(args):
-    worlds = read_worlds()
+    worlds = read_worlds(args.exe)
     out = Path(args.out)
     out.mkdir(parents=True, exist_ok=True)
     gates = sum(len(w["gates"]) for w in worlds.values())
@@ -554,7 +535,7 @@ def xdo(display, *args):
 
 
 def window(args):
-    worlds = read_worlds()
+    worlds = read_worlds(args.exe)
     out = Path(args.out)
     out.mkdir(parents=True, exist_ok=True)
     shots = out / "screenshots"

@@ -4,12 +4,15 @@
 //   - "testground": the game's own test ground with one car, started as
 //     `drivewright --world testground --car MustangDefault` starts it (game
 //     logic and physics included in each frame);
-//   - "demo", "desert": one of the game's worlds, started the same way (its
-//     props, trees and houses in view from the start position).
+//   - any built world of the catalogue ("demo", "desert", …; "all" for every
+//     one in turn), started the same way and driven while it is timed: from
+//     its start position on, a driver holding the car near 12 m/s by the gas
+//     pedal, put back on the start every 8 s, so its props, trees and houses
+//     pass by as a player sees them.
 // Not a test: it prints figures and asserts nothing.
 //
-//   render_figures [FRAMES] [scene|testground|demo|desert]   (default 60 timed frames a mode and round,
-//                                                             the scene and the test ground)
+//   render_figures [FRAMES] [scene|testground|WORLD|all]   (default 60 timed frames a mode and round,
+//                                                           the scene and the test ground)
 //   DW_FIGURES_MODE=NORMAL render_figures ...    (one mode only)
 //
 // A mode's figure is the best of three rounds (the machine may be shared).
@@ -27,12 +30,17 @@
 #include <vector>
 
 #include "content/Content.h"
+#include "content/worlds/WorldCatalogue.h"
+#include "game/core/GameScript.h"
+#include "game/driving/InputManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayerModel.h"
 #include "game/core/Registry.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/vehicle/VehicleController.h"
 #include "render/GlTestWindow.h"
 #include "render/TestScene.h"
 #include "support/EngineFixture.h"
@@ -153,8 +161,35 @@ void timeWorld(render_test::GlTestWindow& w, int frames, const std::string& worl
         w.renderer().drawFrame(*eng, render_test::GlTestWindow::kWidth, render_test::GlTestWindow::kHeight, 0.0f);
         SDL_GL_SwapWindow(w.window());
     }
-    std::printf("%s (a world of the game, one car):\n", worldName.c_str());
-    timeModes(w, *eng, frames, [](int) {});
+    const bool driven = worldName != "testground";
+    engine::VehicleController* car = game::GameScript::instance ? game::GameScript::instance->currentVehicleController.get()
+                                                                 : nullptr;
+    if (driven && !car) {
+        std::printf("%s: no car came up\n", worldName.c_str());
+        eng->scenes().unloadAll();
+        return;
+    }
+    const engine::Vec3 start = car ? car->object().worldPosition() : engine::Vec3(0.0f);
+    const engine::Quat turned = car ? car->object().worldRotation() : engine::Quat();
+    std::printf("%s (a world of the game, one car%s):\n", worldName.c_str(), driven ? ", driven" : "");
+    timeModes(w, *eng, frames, [&](int i) {
+        if (!driven) return;
+        // The driver: gas below the cruising speed (12 m/s), nothing above it; back on the start every 8 s.
+        if (i % 400 == 0) {
+            car->object().setWorldPose(start, turned);
+            if (engine::Rigidbody* body = car->rigidbody()) {
+                body->setVelocity(engine::Vec3(0.0f));
+                body->setAngularVelocity(engine::Vec3(0.0f));
+            }
+            manager.isGameFinished = false;
+        }
+        if (car->speed() < 12.0f) {
+            if (!game::InputManager::getTouchBool("Gas Pedal")) game::InputManager::registerTouch("Gas Pedal");
+        } else {
+            game::InputManager::unRegisterTouch("Gas Pedal");
+        }
+    });
+    game::InputManager::unRegisterTouch("Gas Pedal");
     eng->scenes().unloadAll();
 }
 
@@ -171,8 +206,17 @@ int main(int argc, char** argv) {
     }
     std::printf("%d x %d, %s\n", render_test::GlTestWindow::kWidth, render_test::GlTestWindow::kHeight,
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    // The worlds asked for: one built world of the catalogue, or every one.
+    std::vector<std::string> worlds;
+    for (const content::worlds::WorldEntry& e : content::worlds::worldCatalogue())
+        if (e.built() && (which == "all" || which == e.scene)) worlds.emplace_back(e.scene);
+    if (!which.empty() && which != "scene" && which != "testground" && worlds.empty()) {
+        std::fprintf(stderr, "render_figures: \"%s\" is neither scene, testground, all nor a built world\n",
+                     which.c_str());
+        return 2;
+    }
     if (which.empty() || which == "scene") timeScene(*w, frames);
     if (which.empty() || which == "testground") timeWorld(*w, frames, "testground");
-    if (which == "demo" || which == "desert") timeWorld(*w, frames, which);
+    for (const std::string& world : worlds) timeWorld(*w, frames, world);
     return 0;
 }

@@ -1,0 +1,74 @@
+// The tour of the worlds by their gates (content/worlds/WorldTour.h) over the
+// catalogue as it stands: a closed walk from the island over links between
+// built worlds only, passing every built world it can reach, and no longer
+// than it has to be.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "content/worlds/WorldCatalogue.h"
+#include "content/worlds/WorldTour.h"
+
+namespace {
+
+using namespace content::worlds;
+
+bool linked(const std::string& a, const std::string& b) {
+    const std::vector<std::string> n = neighboursOf(a);
+    return std::find(n.begin(), n.end(), b) != n.end();
+}
+
+TEST(WorldTour, IsAClosedWalkThroughEveryReachableBuiltWorldOverBuiltWorldsOnly) {
+    const WorldTour tour = tourOfWorlds("demo");
+    ASSERT_FALSE(tour.route.empty());
+    EXPECT_EQ(tour.route.front(), "demo");
+    EXPECT_EQ(tour.route.back(), "demo");
+    for (size_t i = 0; i + 1 < tour.route.size(); ++i) {
+        EXPECT_TRUE(linked(tour.route[i], tour.route[i + 1])) << tour.route[i] << " -> " << tour.route[i + 1];
+        EXPECT_NE(tour.route[i], tour.route[i + 1]);
+    }
+    const std::set<std::string> visited(tour.route.begin(), tour.route.end());
+    size_t built = 0;
+    for (const WorldEntry& w : worldCatalogue()) {
+        if (!w.built()) {
+            EXPECT_FALSE(visited.count(w.scene)) << w.scene << " has no builder and so no gates";
+            continue;
+        }
+        ++built;
+        const bool left = std::find(tour.unreachable.begin(), tour.unreachable.end(), w.scene) != tour.unreachable.end();
+        EXPECT_NE(visited.count(w.scene) > 0, left) << w.scene;
+    }
+    // Every world visited costs a gate at least, and one more brings the car home.
+    ASSERT_GE(built, 1u);
+    if (visited.size() > 1) {
+        EXPECT_GE(tour.route.size() - 1, visited.size());
+    }
+    // The map without a way round (a world with one neighbour on the way) is
+    // walked there and back: never more than twice each tree edge.
+    EXPECT_LE(tour.route.size() - 1, 2 * (visited.size() - 1));
+}
+
+TEST(WorldTour, FromAWorldThatIsNotBuiltOrNotKnownThereIsNoRoute) {
+    EXPECT_TRUE(tourOfWorlds("nowhere").route.empty());
+    EXPECT_TRUE(tourOfWorlds("testground").route.empty());
+    for (const WorldEntry& w : worldCatalogue()) {
+        if (!w.built()) {
+            EXPECT_TRUE(tourOfWorlds(w.scene).route.empty()) << w.scene;
+        }
+    }
+}
+
+TEST(WorldTour, AlsoStartsFromAnyOtherBuiltWorld) {
+    for (const WorldEntry& w : worldCatalogue()) {
+        if (!w.built()) continue;
+        const WorldTour tour = tourOfWorlds(w.scene);
+        ASSERT_FALSE(tour.route.empty()) << w.scene;
+        EXPECT_EQ(tour.route.front(), w.scene);
+        EXPECT_EQ(tour.route.back(), w.scene);
+    }
+}
+
+}  // namespace
