@@ -52,11 +52,18 @@ Path wayTo(const Ways& w, size_t to) {
 }  // namespace
 
 WorldTour tourOfWorlds(std::string_view start) {
+    return tourOfWorlds(start, [](std::string_view scene) {
+        const WorldEntry* e = findWorld(scene);
+        return e && e->built();
+    });
+}
+
+WorldTour tourOfWorlds(std::string_view start, const std::function<bool(std::string_view scene)>& isBuilt) {
     const std::span<const WorldEntry> catalogue = worldCatalogue();
     const size_t n = catalogue.size();
     size_t home = SIZE_MAX;
     for (size_t i = 0; i < n; ++i)
-        if (start == catalogue[i].scene && catalogue[i].built()) home = i;
+        if (start == catalogue[i].scene && isBuilt(catalogue[i].scene)) home = i;
     WorldTour tour;
     if (home == SIZE_MAX) return tour;
 
@@ -69,7 +76,7 @@ WorldTour tourOfWorlds(std::string_view start) {
     };
     for (const WorldLink& l : worldLinks()) {
         const size_t a = indexOf(l.a), b = indexOf(l.b);
-        if (a == SIZE_MAX || b == SIZE_MAX || !catalogue[a].built() || !catalogue[b].built()) continue;
+        if (a == SIZE_MAX || b == SIZE_MAX || !isBuilt(catalogue[a].scene) || !isBuilt(catalogue[b].scene)) continue;
         next[a].push_back(b);
         next[b].push_back(a);
     }
@@ -81,7 +88,7 @@ WorldTour tourOfWorlds(std::string_view start) {
     // The worlds to visit: home first, then every built world reached from it.
     std::vector<size_t> stops{home};
     for (size_t i = 0; i < n; ++i) {
-        if (i == home || !catalogue[i].built()) continue;
+        if (i == home || !isBuilt(catalogue[i].scene)) continue;
         if (ways[home].gates[i] >= 0) stops.push_back(i);
         else tour.unreachable.emplace_back(catalogue[i].scene);
     }

@@ -5,6 +5,7 @@
 // that can only be reached through such a world is left out and named.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,5 +24,8 @@ struct WorldTour {
 // passes every built world it can reach; ties go to the catalogue's order.
 // An unknown or unbuilt start gives an empty route.
 WorldTour tourOfWorlds(std::string_view start = "demo");
+// The same over the catalogue's map with the worlds that count as built
+// chosen by the predicate (the map as it will be, or with a world missing).
+WorldTour tourOfWorlds(std::string_view start, const std::function<bool(std::string_view scene)>& built);
 
 }  // namespace content::worlds
