@@ -129,7 +129,8 @@ double least(const std::vector<double>& v) { return *std::min_element(v.begin(),
 [[maybe_unused]] const bool kDrivingFrames = [] {
     for (const content::worlds::WorldEntry& w : content::worlds::worldCatalogue()) {
         if (!w.built()) continue;
-        benchmark::RegisterBenchmark(("driving_frame/" + std::string(w.scene)).c_str(), drivingFrame, std::string(w.scene))
+        const std::string world = w.scene;
+        benchmark::RegisterBenchmark(("driving_frame/" + world).c_str(), drivingFrame, world)
             ->Unit(benchmark::kMicrosecond)
             ->Repetitions(7)
             ->ComputeStatistics("min", least)

@@ -131,7 +131,8 @@ void worldLoad(benchmark::State& state, const std::string& world) {
     double frames = 0.0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        const std::shared_ptr<engine::AsyncOperation> load = eng.scenes().loadSceneAsync(world, engine::LoadMode::Additive);
+        const std::shared_ptr<engine::AsyncOperation> load =
+            eng.scenes().loadSceneAsync(world, engine::LoadMode::Additive);
         frames += framesUntil(eng, [&] { return load->isDone() && hasStartPosition(eng, world); }, 500);
         const auto t1 = std::chrono::steady_clock::now();
         if (load->failed() || !hasStartPosition(eng, world)) {
@@ -230,6 +231,7 @@ void drive10min(benchmark::State& state) {
             for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5); i < n; ++i) eng.frame(kFrame);
         };
         // A run: put on the spot, 4 s of gas, 1.5 s on the brake, a little rest.
+        std::string endedAt;  // the spot of the run that ended the game, if one did
         const auto drive = [&](const std::string& spot) {
             if (engine::SceneObject* o = eng.findObjectByName(spot)) putCarOn(*o);
             game::InputManager::registerTouch("Gas Pedal");
@@ -239,6 +241,7 @@ void drive10min(benchmark::State& state) {
             frames(1.5);
             game::InputManager::unRegisterTouch("Reverse Pedal");
             frames(3.5);
+            if (endedAt.empty() && game::GameManager::instance().isGameFinished) endedAt = spot;
         };
         const auto through = [&](const char* gate) {
             if (engine::SceneObject* o = eng.findObjectByName(gate)) putCarOn(*o);
@@ -260,7 +263,8 @@ void drive10min(benchmark::State& state) {
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         if (game::GameManager::instance().isGameFinished) {
             // Game time stops after a failure: the figures would not be those of a drive.
-            state.SkipWithError("the run ended on the way (the car went into the water)");
+            state.SkipWithError(("the run ended on the way (the car went into the water) from " +
+                                 (endedAt.empty() ? std::string("a gate") : endedAt)).c_str());
             return;
         }
         state.SetIterationTime(wall);

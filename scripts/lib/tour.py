@@ -119,7 +119,8 @@ def main():
         flag = "" if load < 0.150 and whole < 0.5 else "   over a target (150 ms load, 0.5 s transfer)"
         lines.append(f"{to:<26} {load * 1000:8.1f} {whole * 1000:12.1f}{flag}")
     lines.append("")
-    lines.append(f"gates taken: {len(legs)}; game time {end.get('simulated', 0):.1f} s, wall {end.get('wall', 0):.2f} s")
+    lines.append(f"gates taken: {len(legs)}; game time {end.get('simulated', 0):.1f} s, "
+                 f"wall {end.get('wall', 0):.2f} s")
     lines.append(f"peak resident memory (/usr/bin/time -v, maximum resident set size): {peak_mb:.1f} MB"
                  + ("" if peak_mb < 80.0 else "   over the 80 MB target"))
     lines.append(f"errors in the trace: {len(errors)}")

@@ -51,7 +51,8 @@ TEST_F(ScenarioTest, TheTourDrivesThroughTheGatesIntoEveryBuiltWorldAndBackToThe
     // Each leg in turn: the next world loaded, made active, the one behind unloaded.
     auto at = scenes.begin();
     const auto next = [&](const std::string& action, const std::string& name) {
-        at = std::find_if(at, scenes.end(), [&](const nlohmann::json& e) { return e["action"] == action && e["name"] == name; });
+        at = std::find_if(at, scenes.end(),
+                          [&](const nlohmann::json& e) { return e["action"] == action && e["name"] == name; });
         return at != scenes.end();
     };
     ASSERT_TRUE(next("active", "demo"));
@@ -78,8 +79,8 @@ TEST_F(ScenarioTest, TheTourDrivesThroughTheGatesIntoEveryBuiltWorldAndBackToThe
 
     // Every built world the gates reach was on the way, and the run ends on the island.
     for (const content::worlds::WorldEntry& w : content::worlds::worldCatalogue()) {
-        if (!w.built() || std::find(route.unreachable.begin(), route.unreachable.end(), w.scene) != route.unreachable.end())
-            continue;
+        const auto& left = route.unreachable;
+        if (!w.built() || std::find(left.begin(), left.end(), w.scene) != left.end()) continue;
         EXPECT_NE(std::find(route.route.begin(), route.route.end(), w.scene), route.route.end()) << w.scene;
     }
     // The last world made active (the driving scene is made active again only as the run is torn down).

@@ -38,7 +38,8 @@ TEST(WorldTour, IsAClosedWalkThroughEveryReachableBuiltWorldOverBuiltWorldsOnly)
             continue;
         }
         ++built;
-        const bool left = std::find(tour.unreachable.begin(), tour.unreachable.end(), w.scene) != tour.unreachable.end();
+        const std::vector<std::string>& out = tour.unreachable;
+        const bool left = std::find(out.begin(), out.end(), w.scene) != out.end();
         EXPECT_NE(visited.count(w.scene) > 0, left) << w.scene;
     }
     // Every world visited costs a gate at least, and one more brings the car home.
@@ -85,7 +86,8 @@ TEST(WorldTour, OverTheMapWithChosenWorldsBuilt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const WorldTour tour = tourOfWorlds("demo", [&](std::string_view s) { return c.built.count(std::string(s)) > 0; });
+        const WorldTour tour =
+            tourOfWorlds("demo", [&](std::string_view s) { return c.built.count(std::string(s)) > 0; });
         expectAWalkOfLinks(tour, "demo");
         EXPECT_EQ(tour.route.size() - 1, c.gates);
         EXPECT_EQ(tour.unreachable, c.unreachable);

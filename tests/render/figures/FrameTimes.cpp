@@ -162,8 +162,8 @@ void timeWorld(render_test::GlTestWindow& w, int frames, const std::string& worl
         SDL_GL_SwapWindow(w.window());
     }
     const bool driven = worldName != "testground";
-    engine::VehicleController* car = game::GameScript::instance ? game::GameScript::instance->currentVehicleController.get()
-                                                                 : nullptr;
+    const game::GameScript* script = game::GameScript::instance;
+    engine::VehicleController* car = script ? script->currentVehicleController.get() : nullptr;
     if (driven && !car) {
         std::printf("%s: no car came up\n", worldName.c_str());
         eng->scenes().unloadAll();
