@@ -24,7 +24,7 @@ using apptest::eventsOf;
 
 // (m) how far the probe after a transfer may stand from a start position:
 // the car rolls a little on the last of the gas.
-constexpr double kOnTheStart = 3.0;
+constexpr double kOnTheStart = 4.0;
 
 // The nearest listed object's distance from p, over the ground.
 double nearest(const nlohmann::json& found, const std::vector<double>& p) {

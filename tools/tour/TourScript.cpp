@@ -10,8 +10,8 @@ namespace tour {
 
 namespace {
 
-constexpr double kGas = 2.0;      // (s) W held from the approach: the car reaches the gate in about 1.8 s
-constexpr double kSettle = 3.0;   // (s) from the approach to the probe in the next world
+constexpr double kGas = 2.2;      // (s) W held from the approach: the car reaches the gate in 1.8–2.6 s
+constexpr double kSettle = 3.5;   // (s) from the approach to the probe in the next world
 constexpr double kFrame = 0.02;   // (s) the headless runner's frame
 constexpr double kTimedFrom = 1.0;  // (s) after the approach: the car is not at the gate before
 

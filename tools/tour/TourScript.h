@@ -28,7 +28,7 @@ struct TourScript {
 // (s) the first leg's start: the countdown of a quick start is over by then.
 inline constexpr double kTourFirstLeg = 4.0;
 // (s) from one leg to the next: the drive to the gate, the transfer and a rest.
-inline constexpr double kTourLeg = 3.5;
+inline constexpr double kTourLeg = 4.0;
 
 // The script that drives the route (its first world is where the run starts).
 TourScript tourScript(const std::vector<std::string>& route, bool timed = false);
