@@ -21,7 +21,7 @@ void FollowCamera::lateUpdate() {
 engine::SceneObject& snowfall(engine::Scene& scene, engine::SceneObject& parent) {
     engine::SceneObject& o = scene.createObject("Snowfall", &parent);
     auto& flakes = o.addComponent<engine::ParticleEmitter>();
-    flakes.rate = 420.0f;
+    flakes.rate = 300.0f;
     flakes.particleLifetime = 6.0f;
     flakes.startSize = 0.11f;
     flakes.endSize = 0.09f;
@@ -29,8 +29,8 @@ engine::SceneObject& snowfall(engine::Scene& scene, engine::SceneObject& parent)
     flakes.endColor = engine::Color{1.0f, 1.0f, 1.0f, 0.5f};
     flakes.velocity = {0.6f, -2.6f, 0.2f};
     flakes.velocitySpread = 0.5f;
-    flakes.shapeSize = {56.0f, 3.0f, 56.0f};
-    flakes.maxParticles = 2600;
+    flakes.shapeSize = {60.0f, 3.0f, 60.0f};
+    flakes.maxParticles = 1900;
     o.addComponent<FollowCamera>();
     return o;
 }
