@@ -113,7 +113,8 @@ void drivingFrame(benchmark::State& state, const std::string& world) {
                 state.ResumeTiming();
             }
         }
-        if (speed / std::max(frames, 1) < 3.0) state.SkipWithError("the car was not driving");
+        // (m/s) on average: slow on snow, where the car takes some 7 s to reach 12 m/s from a standstill.
+        if (speed / std::max(frames, 1) < 1.0) state.SkipWithError("the car was not driving");
         state.counters["speed_mps"] = benchmark::Counter(speed, benchmark::Counter::kAvgIterations);
         state.SetItemsProcessed(state.iterations());
         eng->scenes().unloadAll();

@@ -11,7 +11,11 @@
 // after the countdown; each iteration puts the car into the neighbour's gate
 // to the world and times the frames from that entry until the transfer is
 // done (the world generated and built, made active, the car on its start
-// position, game time running again). The way back is not timed.
+// position, game time running again). The way back is not timed. A world
+// none of whose neighbours is built yet is entered from the island through a
+// stand-in gate (the same trigger and loader a gate has, added to the island
+// for the benchmark; counter stand_in_gate 1), and the driving scene is
+// brought up anew for each round, untimed.
 //
 // drive_10min: ten minutes of game time driven in the same way, in five
 // rounds of two minutes: short runs along the island's roads from its repair
@@ -40,11 +44,13 @@
 #include "game/core/GameScript.h"
 #include "game/core/PlayerModel.h"
 #include "game/core/ProcessState.h"
+#include "game/scenes/AdditiveSceneLoader.h"
 #include "game/driving/InputManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"
 #include "platform/machine/Machine.h"
 #include "platform/math/Random.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/MemoryPrefsStore.h"
@@ -179,6 +185,49 @@ void gateTransfer(benchmark::State& state, const std::string& world, const std::
     state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
 }
 
+// A world with no built neighbour: from the island through a stand-in gate
+// high over it, where nothing else stands.
+void standInGateTransfer(benchmark::State& state, const std::string& world) {
+    const content::worlds::WorldEntry* to = content::worlds::findWorld(world);
+    double frames = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto run = std::make_unique<DrivingRun>("demo");
+        engine::Engine& eng = run->eng();
+        engine::Scene* island = eng.scenes().getSceneByName("demo");
+        if (!run->ready() || !island) {
+            state.SkipWithError("the driving scene did not come up in \"demo\"");
+            return;
+        }
+        engine::SceneObject& gate = island->createObject("Gate_Bench");
+        gate.setWorldPose(engine::Vec3(0.0f, 400.0f, 0.0f), engine::identityQuat());
+        auto& volume = gate.addComponent<engine::BoxCollider>();
+        volume.isTrigger = true;
+        volume.size = {9.0f, 5.5f, 2.0f};
+        volume.center = {0.0f, 2.75f, 0.0f};
+        auto& loader = gate.addComponent<game::AdditiveSceneLoader>();
+        loader.sceneToLoad = world;
+        loader.scenesToUnload = {"demo"};
+        eng.frame(kFrame);
+        state.ResumeTiming();
+        putCarOn(gate);
+        const auto t0 = std::chrono::steady_clock::now();
+        frames += framesUntil(eng, [&] { return eng.scenes().isLoaded(world) && engine::Time::timeScale() == 1.0f &&
+                                                carIn(*to); }, 500);
+        const auto t1 = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        state.PauseTiming();
+        if (!carIn(*to)) {
+            state.SkipWithError("the transfer did not bring the car into the world");
+            return;
+        }
+        run.reset();
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
+    state.counters["stand_in_gate"] = 1;
+}
+
 // Every built world's load, and its transfer from its first built neighbour.
 [[maybe_unused]] const bool kWorldBenchmarks = [] {
     for (const content::worlds::WorldEntry& w : content::worlds::worldCatalogue()) {
@@ -188,6 +237,7 @@ void gateTransfer(benchmark::State& state, const std::string& world, const std::
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(10);
+        bool entered = false;
         for (const std::string& from : content::worlds::neighboursOf(world)) {
             const content::worlds::WorldEntry* n = content::worlds::findWorld(from);
             if (!n || !n->built()) continue;
@@ -195,7 +245,14 @@ void gateTransfer(benchmark::State& state, const std::string& world, const std::
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(10);
+            entered = true;
             break;
+        }
+        if (!entered && world != "demo") {
+            benchmark::RegisterBenchmark(("gate_transfer/" + world).c_str(), standInGateTransfer, world)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(5);
         }
     }
     return true;
