@@ -280,6 +280,28 @@ TEST_P(World, EveryDestinationIsReachableByRoad) {
                 paved[static_cast<size_t>(cellOf(content::worlds::yardPoint(y, {a, b})))] = 1;
     }
 
+    // Bridges are objects of their own over the water: the cells under a
+    // deck ("BridgeDeck…") are drivable where a ray from above meets the deck first.
+    constexpr char kNotPaved = 0, kPaved = 1, kUnderDeck = 2;
+    const auto isDeck = [](const std::string& name) { return name.rfind("BridgeDeck", 0) == 0; };
+    world.scene->forEachObject([&](SceneObject& o) {
+        const auto* box = o.getComponent<engine::BoxCollider>();
+        if (!box || box->isTrigger || !isDeck(o.name())) return;
+        const engine::Quat q = o.worldRotation();
+        Vec2 lo{1e9f}, hi{-1e9f};
+        for (float sx : {-0.5f, 0.5f})
+            for (float sz : {-0.5f, 0.5f}) {
+                const Vec2 p = local(c, o.worldPosition() + q * (box->center + Vec3(sx * box->size.x, 0.0f, sz * box->size.z)));
+                lo = glm::min(lo, p);
+                hi = glm::max(hi, p);
+            }
+        for (float x = lo.x; x <= hi.x; x += 1.0f)
+            for (float z = lo.y; z <= hi.y; z += 1.0f) {
+                char& cell = paved[static_cast<size_t>(cellOf({x, z}))];
+                if (cell == kNotPaved) cell = kUnderDeck;
+            }
+    });
+
     // Which paved cells a car can stand on, and at what height. Nothing solid
     // stands on a road or a yard but the kicker and the gates' pillars.
     const int waterLayer = engine::Layers::nameToLayer("Water");
@@ -295,9 +317,9 @@ TEST_P(World, EveryDestinationIsReachableByRoad) {
             if (h.object()->layer() == waterLayer) break;  // under water
             if (h.collider->isTrigger) continue;        // markers, depots, gates, bonuses
             const std::string& name = h.object()->name();
-            if (name == "Terrain") {
+            if ((name == "Terrain" && paved[i] == kPaved) || isDeck(name)) {
                 surface[i] = h.point.y;
-            } else if (name != "Ramp" && name != "Pillar") {
+            } else if (paved[i] == kPaved && name != "Ramp" && name != "Pillar") {
                 obstacles.push_back(name + " at " + std::to_string(static_cast<int>(p.x)) + ", " +
                                     std::to_string(static_cast<int>(p.y)));
             }
