@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "content/Layers.h"
 #include "content/worlds/LiftSpanScript.h"
@@ -59,20 +60,33 @@ SceneObject* slab(WorldBuilder& w, std::string name, Vec3 a, Vec3 b, float width
 }
 
 void bridgeDeck(WorldBuilder& w, const Landscape& land, const std::string& name, Vec3 a, Vec3 b, float width,
-                const DeckLook& look, float bare) {
-    slab(w, "BridgeDeck_" + name, a, b, width, look.thickness, look.deck);
+                const DeckLook& look, DeckEnd atA, DeckEnd atB) {
+    const Vec3 flat = glm::normalize(Vec3(b.x - a.x, 0.0f, b.z - a.z));
+    const Vec3 a2 = a + flat * atA.level, b2 = b - flat * atB.level;
+    // The deck: level off each end as asked, sloping straight between.
+    const std::pair<Vec3, Vec3> pieces[] = {{a, a2}, {a2, b2}, {b2, b}};
+    const Vec3 across = glm::normalize(Vec3(flat.z, 0.0f, -flat.x));
+    for (const auto& [from, to] : pieces) {
+        if (glm::length(to - from) < 0.1f) continue;
+        slab(w, "BridgeDeck_" + name, from, to, width, look.thickness, look.deck);
+    }
     const Vec3 along = glm::normalize(b - a);
-    const Vec3 across = glm::normalize(Vec3(along.z, 0.0f, -along.x));
     const float length = glm::length(b - a);
     for (float s = 0.0f; s <= length; s += 6.0f) {
         const Vec3 p = a + along * s;
         w.keepClear({p.x, p.z}, width * 0.5f + 5.0f);  // no tree through the deck
     }
-    if (length <= 2.0f * bare) return;
-    // Railings: a low solid wall along each edge, a white rail on top.
-    for (float side : {-1.0f, 1.0f}) {
-        const Vec3 off = across * side * (width * 0.5f - 0.2f) + Vec3(0.0f, 1.0f, 0.0f);
-        slab(w, "Railing", a + along * bare + off, b - along * bare + off, 0.4f, 1.0f, look.railing);
+    // Railings: a low solid wall along each edge, a white rail on top, from atA.bare to atB.bare.
+    const float run = std::hypot(b.x - a.x, b.z - a.z);
+    for (const auto& [from, to] : pieces) {
+        const float s0 = std::hypot(from.x - a.x, from.z - a.z), s1 = std::hypot(to.x - a.x, to.z - a.z);
+        const float lo = std::max(s0, atA.bare), hi = std::min(s1, run - atB.bare);
+        if (hi - lo < 0.5f) continue;
+        const Vec3 p0 = glm::mix(from, to, (lo - s0) / (s1 - s0)), p1 = glm::mix(from, to, (hi - s0) / (s1 - s0));
+        for (float side : {-1.0f, 1.0f}) {
+            const Vec3 off = across * side * (width * 0.5f - 0.2f) + Vec3(0.0f, 1.0f, 0.0f);
+            slab(w, "Railing", p0 + off, p1 + off, 0.4f, 1.0f, look.railing);
+        }
     }
     // Piers: a pair of columns under the deck's edges, down to the sea floor.
     const int piers = static_cast<int>(length / look.pierSpacing);

@@ -30,13 +30,21 @@ struct DeckLook {
     float seaFloor = -9.0f;   // (m) where the piers stand
 };
 
+// Where a deck meets a road: how far it runs level out from that end (so
+// that the road's end, which the land round it matches, stays under the
+// deck and never above it), and how far from the end the railings begin
+// (none over the part lying on the road).
+struct DeckEnd {
+    float level = 0.0f;  // (m)
+    float bare = 0.0f;   // (m)
+};
+
 // A deck on piers from a to b (its roadway's centre line, m), width wide,
-// with railings along both edges except over the first and last `bare` metres
-// (where the deck lies on the road it continues). The deck is named
-// "BridgeDeck_" + name. Piers stand every pierSpacing metres where the ground
-// under the deck is below its bottom.
+// with railings along both edges. The deck is named "BridgeDeck_" + name.
+// Piers stand every pierSpacing metres where the ground under the deck is
+// below its bottom.
 void bridgeDeck(WorldBuilder& w, const Landscape& land, const std::string& name, Vec3 a, Vec3 b, float width,
-                const DeckLook& look = {}, float bare = 2.5f);
+                const DeckLook& look = {}, DeckEnd atA = {}, DeckEnd atB = {});
 
 // Two towers of a suspension bridge standing beside its deck at share t0 and
 // t1 of the way from a to b, towerHeight metres above the deck, and the main

@@ -1,5 +1,5 @@
 // The world "bridges": three islands in open sea on a 256 × 256 field of
-// 3 m cells, 2 km south of the island.
+// 2.9 m cells, 2 km south of the island.
 //
 //   The West Island holds the village round the Ring road (the start, the
 //   checkpoint chain), the fish market by the south beach with its jump
@@ -34,7 +34,7 @@ namespace content::worlds {
 namespace {
 
 constexpr int kSamples = 256;
-constexpr float kCell = 3.0f;
+constexpr float kCell = 2.9f;
 constexpr float kRoadMinHeight = 2.4f;  // (m) above the sea
 
 
@@ -42,9 +42,9 @@ struct Island {
     Vec2 centre;
     float radius;  // (m) of the coast, before its noise
 };
-constexpr Island kWest{{-210.0f, -40.0f}, 170.0f};
-constexpr Island kEast{{215.0f, -30.0f}, 160.0f};
-constexpr Island kNorth{{-20.0f, 255.0f}, 95.0f};
+constexpr Island kWest{{-200.0f, -40.0f}, 176.0f};
+constexpr Island kEast{{210.0f, -30.0f}, 168.0f};
+constexpr Island kNorth{{-20.0f, 250.0f}, 112.0f};
 constexpr float kInset = 28.0f;  // (m) a bridge's road ends this far inside its island's coast
 
 // Where a bridge leaves an island: on the line to the other island, kInset inside the coast.
@@ -136,7 +136,7 @@ PicturePalette bridgesPicturePalette() {
     PicturePalette p;
     p.hasSea = true;
     p.seaLevel = kBridgesSeaLevel;
-    p.waterLevel = -50.0f;  // no lakes
+    p.waterLevel = kBridgesSeaLevel;  // the sea is all the water there is
     p.deep = engine::Color::rgba8(20, 92, 140);
     p.shallow = engine::Color::rgba8(60, 170, 180);
     p.beach = engine::Color::rgba8(236, 218, 170);
@@ -258,6 +258,7 @@ void buildBridgesScene(engine::Scene& scene, std::uint64_t seed) {
         const Vec3 d = glm::normalize(Vec3(towards.x - end.x, 0.0f, towards.z - end.z));
         return end - d * over + Vec3(0.0f, 0.02f, 0.0f);
     };
+    const DeckEnd onRoad{over + 10.0f, over + 3.0f};
     {
         // The Causeway, its lifting span in the middle.
         const Vec3 a0 = roadEnd(land, "CausewayWestRoad"), b0 = roadStart(land, "EastRoad");
@@ -267,8 +268,8 @@ void buildBridgesScene(engine::Scene& scene, std::uint64_t seed) {
         constexpr float kSpan = 18.0f;  // (m)
         const Vec3 mid = (a + b) * 0.5f;
         const Vec3 spanA = mid - dir * (kSpan * 0.5f), spanB = mid + dir * (kSpan * 0.5f);
-        bridgeDeck(w, land, "CausewayWest", a, spanA, 10.0f, {}, over + 0.5f);
-        bridgeDeck(w, land, "CausewayEast", spanB, b, 10.0f, {}, over + 0.5f);
+        bridgeDeck(w, land, "CausewayWest", a, spanA, 10.0f, {}, onRoad);
+        bridgeDeck(w, land, "CausewayEast", spanB, b, 10.0f, {}, {}, onRoad);
         const float heading = glm::degrees(std::atan2(dir.x, dir.z));
         liftSpan(w, mid, heading, kSpan, 10.0f, 9.0f);
     }
@@ -280,7 +281,7 @@ void buildBridgesScene(engine::Scene& scene, std::uint64_t seed) {
         look.deck = engine::Color::rgba8(96, 96, 100);
         look.pier = engine::Color::rgba8(180, 70, 50);
         look.pierSpacing = 1000.0f;  // hung from the cables, no piers
-        bridgeDeck(w, land, "Suspension", a, b, 10.0f, look, over + 0.5f);
+        bridgeDeck(w, land, "Suspension", a, b, 10.0f, look, onRoad, onRoad);
         suspensionTowers(w, a, b, 10.0f, 0.22f, 0.78f, 30.0f, engine::Color::rgba8(196, 72, 52),
                          engine::Color::rgba8(230, 230, 232));
     }
@@ -288,7 +289,7 @@ void buildBridgesScene(engine::Scene& scene, std::uint64_t seed) {
         // The Long Bridge, on piers.
         const Vec3 a0 = roadEnd(land, "LongBridgeEastRoad"), b0 = roadEnd(land, "IsleRoad");
         const Vec3 a = extend(a0, b0), b = extend(b0, a0);
-        bridgeDeck(w, land, "Long", a, b, 10.0f, {}, over + 0.5f);
+        bridgeDeck(w, land, "Long", a, b, 10.0f, {}, onRoad, onRoad);
     }
 
     // The start: on the Ring, south of the village, heading east.
@@ -299,6 +300,7 @@ void buildBridgesScene(engine::Scene& scene, std::uint64_t seed) {
     const Yard& strip = *land.yard("BeachStrip");
     w.ramp("Ramp", {-170.0f, strip.height, -150.0f}, 90.0f, 5.0f, 9.5f, 3.0f);
     w.keepClear({-145.0f, -150.0f}, 58.0f);
+    w.object("JumpRunUp", {-199.0f, strip.height, -150.0f}, 90.0f);  // where a run at the kicker starts
 
     // Depots: the fish market, the lighthouse keeper, the ferry terminal; every job crosses a bridge.
     const Yard& market = *land.yard("FishMarketYard");
@@ -335,7 +337,7 @@ void buildBridgesScene(engine::Scene& scene, std::uint64_t seed) {
     }
     // The ferry at its berth off the terminal.
     {
-        const Vec2 berth = yardPoint(ferry, {0.0f, -ferry.halfSize.y - 40.0f});
+        const Vec2 berth = yardPoint(ferry, {0.0f, -ferry.halfSize.y - 58.0f});
         const float yaw = ferry.yaw + 90.0f;
         w.block({berth.x, 1.2f, berth.y}, yaw, {12.0f, 4.0f, 38.0f}, engine::Color::rgba8(240, 240, 236));
         w.block({berth.x, 4.6f, berth.y}, yaw, {9.0f, 2.8f, 18.0f}, engine::Color::rgba8(40, 90, 160));

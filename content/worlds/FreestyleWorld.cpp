@@ -64,7 +64,7 @@ Landscape::HeightFn stuntGround(std::uint64_t seed, float half) {
         const float r = std::hypot(x, z);
         const float bank = smooth(kFloorRadius, kFloorRadius + 14.0f, r);
         float h = kFloor + bank * (1.8f + 1.6f * noise.fbm(x * 0.02f, z * 0.02f, 3));
-        h += 11.0f * smooth(half - 50.0f, half - 6.0f, std::max(std::fabs(x), std::fabs(z)));
+        h += 7.0f * smooth(half - 60.0f, half - 6.0f, std::max(std::fabs(x), std::fabs(z)));
         // The pool: a pit with steep walls.
         const float pit = 1.0f - smooth(-1.5f, 0.5f, poolDistance(x, z));
         return h + (kStuntPoolLevel - 2.8f - h) * pit;
@@ -94,7 +94,7 @@ TerrainPaint stuntPaint(std::uint64_t seed) {
             if (std::fabs(x - kRunwayX) < 6.0f && z < -10.0f) c = std::fabs(x - kRunwayX) > 5.4f ? white : blue;
             if (poolDistance(x, z) < 5.0f) c = poolDistance(x, z) < 0.0f ? tile : concrete;
             if (std::fabs(x + 40.0f) < 12.0f && z > -134.0f && z < -46.0f) c = concrete;                // the tower's base
-            if (z > 62.0f && z < 78.0f && x > -125.0f && x < -28.0f)
+            if (z > 62.0f && z < 78.0f && x > -130.0f && x < -18.0f)
                 c = std::fmod(x + z + 400.0f, 6.0f) < 3.0f ? yellow : asphalt;                          // the kicker line
             if (std::fabs(z + 100.0f) < 8.0f && x > -26.0f && x < 36.0f) c = orange;                    // the containers
         }
@@ -311,13 +311,14 @@ void buildFreestyleScene(engine::Scene& scene, std::uint64_t seed) {
     w.startPosition(start.position, start.heading);
 
     longJump(w);
+    w.object("JumpRunUp", ground({kRunwayX, -160.0f}), 0.0f);  // the long jump's run-up starts on the Runway Road
     tower(w);
     containers(w);
     // The kicker line: small, medium, large, running east.
-    w.ramp("Ramp_Small", {-112.0f, kFloor, 70.0f}, 90.0f, 5.0f, 6.0f, 1.2f);
-    w.ramp("Ramp_Medium", {-82.0f, kFloor, 70.0f}, 90.0f, 5.0f, 8.0f, 2.0f);
-    w.ramp("Ramp_Large", {-48.0f, kFloor, 70.0f}, 90.0f, 6.0f, 10.0f, 3.0f);
-    w.keepClear({-60.0f, 70.0f}, 60.0f);
+    w.ramp("Ramp_Small", {-100.0f, kFloor, 70.0f}, 90.0f, 5.0f, 6.0f, 1.2f);
+    w.ramp("Ramp_Medium", {-70.0f, kFloor, 70.0f}, 90.0f, 5.0f, 8.0f, 2.0f);
+    w.ramp("Ramp_Large", {-38.0f, kFloor, 70.0f}, 90.0f, 6.0f, 10.0f, 3.0f);
+    w.keepClear({-55.0f, 70.0f}, 60.0f);
     // Quarter pipes at the north and east edges of the floor.
     quarterPipe(w, "QuarterPipe_North", {-40.0f, kFloor, 110.0f}, 0.0f, 6.0f, 26.0f);
     quarterPipe(w, "QuarterPipe_East", {112.0f, kFloor, 30.0f}, 90.0f, 6.0f, 26.0f);

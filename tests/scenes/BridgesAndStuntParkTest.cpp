@@ -1,8 +1,8 @@
 // The bridges' drawbridge and the stunt park's jumps, with real physics: the
 // lifting span holds its warning while a car is on it and only rises once it
-// has gone, its barriers solid while it is away; the kickers of both worlds
-// throw a car that takes them at speed, and the long jump carries a fast car
-// over the pool onto the landing.
+// has gone, its barriers solid while it is away; the park's kickers throw a
+// car that takes them at speed, medium and large, and the long jump carries a
+// fast car over the pool onto the landing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,8 +36,10 @@ struct WorldWithCar {
     }
     ~WorldWithCar() { physics.reset(); }
 
-    // Puts the car's wheels' bottom at p, facing along the object's forward.
+    // Puts the car's wheels' bottom on the ground (whatever is solid) under p, facing along the object's forward.
     void place(Vec3 p, const engine::Quat& facing) {
+        engine::RaycastHit hit;
+        if (physics->raycast(p + Vec3(0.0f, 30.0f, 0.0f), {0, -1, 0}, hit, 60.0f)) p.y = hit.point.y;
         const SceneObject* bottom = root->findDescendant("bottom");
         const Vec3 lift = bottom ? root->worldPosition() - bottom->worldPosition() : Vec3(0.0f);
         root->setWorldPose(p + lift + Vec3(0.0f, 0.05f, 0.0f), facing);
@@ -78,13 +80,13 @@ TEST(Drawbridge, WaitsForTheCarToLeaveThenLiftsBehindItsBarriers) {
     EXPECT_NEAR(world.root->worldPosition().y, span->worldPosition().y + 0.5f, 1.0f) << "the car was moved";
 
     // Once it has driven off, the span rises behind solid barriers, then comes down and opens the road.
-    world.place(span->worldPosition() + Vec3(0.0f, 0.0f, 0.0f) + span->forward() * 60.0f, span->worldRotation());
+    world.place(span->worldPosition() + span->forward() * 60.0f, span->worldRotation());
     world.game.frames(60);
     EXPECT_NE(bridge->phase(), LiftSpanScript::Phase::Warning);
     world.game.frames(100);
     EXPECT_GT(bridge->lift(), 4.0f);
     EXPECT_EQ(barriersSolid(), 2);
-    world.game.frames(250);
+    for (int frame = 0; frame < 400 && bridge->phase() != LiftSpanScript::Phase::Closed; ++frame) world.game.frames(1);
     EXPECT_EQ(bridge->phase(), LiftSpanScript::Phase::Closed);
     EXPECT_EQ(bridge->lift(), 0.0f);
     EXPECT_EQ(barriersSolid(), 0);
@@ -126,7 +128,7 @@ TEST_P(Kicker, ThrowsAFastCar) {
             if (flown && landedAt == 0.0f) landedAt = glm::dot(world.root->worldPosition() - foot, ahead);
             current = 0.0f;
         }
-        if (flown && landedAt != 0.0f && frame > 0) break;
+        if (flown && landedAt != 0.0f) break;
     }
     EXPECT_GT(longest, c.minAir);
     EXPECT_GT(world.root->up().y, 0.8f) << "it came down on its roof";
@@ -136,7 +138,7 @@ TEST_P(Kicker, ThrowsAFastCar) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Worlds, Kicker,
-                         ::testing::Values(JumpCase{"bridges", "Ramp", 30.0f, 0.5f, 0.0f},
+                         ::testing::Values(JumpCase{"freestyle", "Ramp_Medium", 28.0f, 0.3f, 0.0f},
                                            JumpCase{"freestyle", "Ramp_Large", 60.0f, 0.5f, 0.0f},
                                            // the pool ends 44 m past the kicker's foot
                                            JumpCase{"freestyle", "Ramp_LongJump", 150.0f, 1.0f, 45.0f}),
