@@ -64,7 +64,9 @@ Landscape::HeightFn stuntGround(std::uint64_t seed, float half) {
         const float r = std::hypot(x, z);
         const float bank = smooth(kFloorRadius, kFloorRadius + 14.0f, r);
         float h = kFloor + bank * (1.8f + 1.6f * noise.fbm(x * 0.02f, z * 0.02f, 3));
-        h += 7.0f * smooth(half - 60.0f, half - 6.0f, std::max(std::fabs(x), std::fabs(z)));
+        // Banks climbing to the gates, and a wall round the park past them that keeps the cars in.
+        const float edge = std::max(std::fabs(x), std::fabs(z));
+        h += 7.0f * smooth(half - 60.0f, half - 6.0f, edge) + 18.0f * smooth(half - 22.0f, half - 2.0f, edge);
         // The pool: a pit with steep walls.
         const float pit = 1.0f - smooth(-1.5f, 0.5f, poolDistance(x, z));
         return h + (kStuntPoolLevel - 2.8f - h) * pit;
