@@ -317,9 +317,9 @@ void buildFreestyleScene(engine::Scene& scene, std::uint64_t seed) {
     tower(w);
     containers(w);
     // The kicker line: small, medium, large, running east.
-    w.ramp("Ramp_Small", {-100.0f, kFloor, 70.0f}, 90.0f, 5.0f, 6.0f, 1.2f);
-    w.ramp("Ramp_Medium", {-70.0f, kFloor, 70.0f}, 90.0f, 5.0f, 8.0f, 2.0f);
-    w.ramp("Ramp_Large", {-38.0f, kFloor, 70.0f}, 90.0f, 6.0f, 10.0f, 3.0f);
+    w.ramp("Ramp_Small", {-110.0f, kFloor, 70.0f}, 90.0f, 5.0f, 6.0f, 1.2f);
+    w.ramp("Ramp_Medium", {-80.0f, kFloor, 70.0f}, 90.0f, 5.0f, 8.0f, 2.0f);
+    w.ramp("Ramp_Large", {-40.0f, kFloor, 70.0f}, 90.0f, 6.0f, 10.0f, 3.0f);
     w.keepClear({-55.0f, 70.0f}, 60.0f);
     // Quarter pipes at the north and east edges of the floor.
     quarterPipe(w, "QuarterPipe_North", {-40.0f, kFloor, 110.0f}, 0.0f, 6.0f, 26.0f);

@@ -95,7 +95,7 @@ TEST(Drawbridge, WaitsForTheCarToLeaveThenLiftsBehindItsBarriers) {
 struct JumpCase {
     const char* world;
     const char* ramp;
-    float runUp;        // (m) before the kicker's foot
+    float runUp;        // (m) before the kicker's foot, clear of the one before it in the line
     float minAir;       // (s) the longest time with all four wheels off the ground
     float clearBeyond;  // (m) along the kicker from its foot the car must come down past; 0 for none
 };
@@ -138,8 +138,8 @@ TEST_P(Kicker, ThrowsAFastCar) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Worlds, Kicker,
-                         ::testing::Values(JumpCase{"freestyle", "Ramp_Medium", 28.0f, 0.3f, 0.0f},
-                                           JumpCase{"freestyle", "Ramp_Large", 60.0f, 0.5f, 0.0f},
+                         ::testing::Values(JumpCase{"freestyle", "Ramp_Medium", 22.0f, 0.3f, 0.0f},
+                                           JumpCase{"freestyle", "Ramp_Large", 30.0f, 0.5f, 0.0f},
                                            // the pool ends 44 m past the kicker's foot
                                            JumpCase{"freestyle", "Ramp_LongJump", 150.0f, 1.0f, 45.0f}),
                          [](const ::testing::TestParamInfo<JumpCase>& p) {
