@@ -231,10 +231,8 @@ SceneObject& liftSpan(WorldBuilder& w, Vec3 centre, float heading, float length,
             const Vec3 p = at + along * end * 1.5f + across * s * (width * 0.5f - 0.2f);  // on the railing
             w.block(p + Vec3(0.0f, 1.5f, 0.0f), heading, {0.25f, 3.0f, 0.25f}, dark, false);
             engine::Mesh lampMesh;
-            addBox(lampMesh, Mat4(1.0f), Vec3(0.0f), {0.35f, 0.35f, 0.35f}, red);
-            SceneObject& lamp = movingPart(w, "WarningLamp", p + Vec3(0.0f, 3.3f, 0.0f), heading, std::move(lampMesh));
-            lamp.getComponent<engine::MeshRenderer>()->setSharedMaterial(
-                engine::makeMaterial("WarningLamp", Color::rgba8(255, 255, 255), engine::Material::Shading::Unlit));
+            addBox(lampMesh, Mat4(1.0f), Vec3(0.0f), {0.45f, 0.45f, 0.45f}, red);
+            SceneObject& lamp = movingPart(w, "WarningLamp", p + Vec3(0.0f, 3.45f, 0.0f), heading, std::move(lampMesh));
             script.lamps.emplace_back(&lamp);
         }
     }

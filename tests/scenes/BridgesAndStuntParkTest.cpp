@@ -1,8 +1,8 @@
 // The bridges' drawbridge and the stunt park's jumps, with real physics: the
-// lifting span holds its warning while a car is on it and only rises once it
-// has gone, its barriers solid while it is away; the park's kickers throw a
-// car that takes them at speed, medium and large, and the long jump carries a
-// fast car over the pool onto the landing.
+// lifting span holds its warning (its lamps flashing) while a car is on it
+// and only rises once it has gone, its barriers solid while it is away; the
+// park's kickers throw a car that takes them at speed, medium and large, and
+// the long jump carries a fast car over the pool onto the landing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include "game/core/GameManager.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/vehicle/VehicleController.h"
 #include "support/GameFixture.h"
@@ -73,7 +74,19 @@ TEST(Drawbridge, WaitsForTheCarToLeaveThenLiftsBehindItsBarriers) {
 
     // A car parked on the span: the warning runs on, the span stays down, the car stays on it.
     world.place(span->worldPosition(), span->worldRotation());
-    world.game.frames(250);  // 5 s
+    world.game.frames(100);  // 2 s
+    ASSERT_EQ(bridge->phase(), LiftSpanScript::Phase::Warning);
+    // The warning lamps flash: each is seen lit and dark within a second.
+    ASSERT_EQ(bridge->lamps.size(), 4u);
+    int lit = 0, dark = 0;
+    for (int frame = 0; frame < 50; ++frame) {
+        world.game.frames(1);
+        for (const auto& lamp : bridge->lamps)
+            (lamp->getComponent<engine::MeshRenderer>()->enabled() ? lit : dark) += 1;
+    }
+    EXPECT_GT(lit, 0);
+    EXPECT_GT(dark, 0);
+    world.game.frames(100);  // 5 s in all
     EXPECT_EQ(bridge->phase(), LiftSpanScript::Phase::Warning);
     EXPECT_EQ(bridge->lift(), 0.0f);
     EXPECT_EQ(barriersSolid(), 0);
