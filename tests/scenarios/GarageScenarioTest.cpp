@@ -234,20 +234,15 @@ TEST_F(GarageScenario, ATapOnNothingChangesNothing) {
     }
 }
 
-// The chooser's cards: the built worlds' titles in the catalogue's order.
-std::vector<std::string> builtWorldTitles() {
-    std::vector<std::string> out;
-    for (const content::worlds::WorldEntry& w : content::worlds::worldCatalogue())
-        if (w.built()) out.emplace_back(w.title);
-    return out;
-}
-
 TEST_F(GarageScenario, TheWorldChooserWrapsBothWaysAndRemembersTheLastWorld) {
     pastTheFirstRace();
-    const std::vector<std::string> titles = builtWorldTitles();
+    // The chooser's cards are the built worlds, in the catalogue's order.
+    std::vector<std::string> titles;
+    for (const content::worlds::WorldEntry& w : content::worlds::worldCatalogue())
+        if (w.built()) titles.emplace_back(w.title);
     ASSERT_GE(titles.size(), 2u);
     const int last = static_cast<int>(titles.size()) - 1;
-    setPref("_scene_index", "int", std::to_string(last));  // the last of the worlds
+    setPref("_scene_index", "int", std::to_string(last));  // the last world
     const std::string open = std::string("at 3.0 ") + kTapCarBody + "\n";
     Trace trace = play(open +
                            "at 3.3 press RightScene\n"
@@ -256,21 +251,22 @@ TEST_F(GarageScenario, TheWorldChooserWrapsBothWaysAndRemembersTheLastWorld) {
                            "at 4.0 press BackScene\n"
                            "at 4.5 " + kTapCarBody + "\n",
                        5);
-    const auto at = [&](int i) { return titles[static_cast<size_t>(i)]; };
+    // Right from the last wraps to the first, left from the first back to the last, then one before it.
     EXPECT_EQ(textsOf(trace, "WorldChooser/Card/SceneName"),
-              (std::vector<std::string>{at(last), at(0), at(last), at(last - 1)}));
+              (std::vector<std::string>{titles[static_cast<size_t>(last)], titles[0], titles[static_cast<size_t>(last)],
+                                        titles[static_cast<size_t>(last - 1)]}));
     EXPECT_EQ(writesOf(trace, "_scene_index"), (std::vector<nlohmann::json>{0, last, last - 1}));
     EXPECT_EQ(countEvents(trace, "sound", "clip", "buttonClick2"), 4);
     EXPECT_EQ(countEvents(trace, "log", "text", "START GAME"), 2) << "back from the chooser, the cars answer taps again";
 
     // The next start opens on the world last shown.
     trace = play(open, 3.5);
-    EXPECT_EQ(textsOf(trace, "WorldChooser/Card/SceneName"), std::vector<std::string>{at(last - 1)});
+    EXPECT_EQ(textsOf(trace, "WorldChooser/Card/SceneName"), std::vector<std::string>{titles[static_cast<size_t>(last - 1)]});
 
     // A remembered world the list does not hold (a damaged store) opens the first one.
-    setPref("_scene_index", "int", std::to_string(content::worlds::worldCatalogue().size()));
+    setPref("_scene_index", "int", std::to_string(titles.size() + 5));
     trace = play(open, 3.5);
-    EXPECT_EQ(textsOf(trace, "WorldChooser/Card/SceneName"), std::vector<std::string>{"THE ISLAND"});
+    EXPECT_EQ(textsOf(trace, "WorldChooser/Card/SceneName"), std::vector<std::string>{titles[0]});
 }
 
 TEST_F(GarageScenario, StartGameDrivesTheChosenCarInTheChosenWorldAndTheGarageButtonComesBack) {
