@@ -22,9 +22,9 @@ namespace {
 
 using apptest::eventsOf;
 
-// (m) how far the probe after a transfer may stand from a start position:
-// the car rolls a little on the last of the gas.
-constexpr double kOnTheStart = 4.0;
+// (m) how far the first probe after a transfer may stand from a start
+// position: the car is put there, then drives on for a frame with the gas held.
+constexpr double kOnTheStart = 1.0;
 
 // The nearest listed object's distance from p, over the ground.
 double nearest(const nlohmann::json& found, const std::vector<double>& p) {
@@ -40,13 +40,17 @@ TEST_F(ScenarioTest, TheTourDrivesThroughTheGatesIntoEveryBuiltWorldAndBackToThe
     const content::worlds::WorldTour route = content::worlds::tourOfWorlds("demo");
     ASSERT_FALSE(route.route.empty());
     for (const std::string& w : route.unreachable) std::printf("[ note ] not on the tour yet: %s\n", w.c_str());
-    const tour::TourScript script = tour::tourScript(route.route);
+    // Timed: a probe every frame of each leg, so that the car is seen in the frame it arrives.
+    const tour::TourScript script = tour::tourScript(route.route, true);
     const Trace trace = play(script.text, script.end + 1.0, quickStart("demo"));
 
     std::vector<nlohmann::json> scenes = eventsOf(trace, "scene");
     const std::vector<nlohmann::json> found = eventsOf(trace, "found"), probes = eventsOf(trace, "probe");
     ASSERT_EQ(found.size(), script.legs.size());
-    ASSERT_EQ(probes.size(), script.legs.size());
+    // The first probe after a time, and the last one at or before another.
+    const auto probeAfter = [&](double t) {
+        return std::find_if(probes.begin(), probes.end(), [&](const nlohmann::json& p) { return p["t"] > t; });
+    };
 
     // Each leg in turn: the next world loaded, made active, the one behind unloaded.
     auto at = scenes.begin();
@@ -63,18 +67,25 @@ TEST_F(ScenarioTest, TheTourDrivesThroughTheGatesIntoEveryBuiltWorldAndBackToThe
         const double loaded = (*at)["t"];
         EXPECT_GT(loaded, leg.at);
         ASSERT_TRUE(next("active", leg.to));
+        const double active = (*at)["t"];
         ASSERT_TRUE(next("unload", leg.from));
         EXPECT_LT((*at)["t"].get<double>(), leg.arrived) << "the transfer was not done before the probe";
 
-        // The car stands on one of the new world's start positions, inside its square.
+        // In the frame after it is made active, the car stands on one of the
+        // new world's start positions, inside its square; then, driven on, on
+        // its four wheels.
         const content::worlds::WorldEntry* world = content::worlds::findWorld(leg.to);
         ASSERT_NE(world, nullptr);
-        const std::vector<double> p = probes[i]["pos"];
-        EXPECT_LT(nearest(found[i], p), kOnTheStart) << probes[i].dump() << "\n" << found[i].dump();
+        const auto placed = probeAfter(active);
+        ASSERT_NE(placed, probes.end());
+        const std::vector<double> p = (*placed)["pos"];
+        EXPECT_LT(nearest(found[i], p), kOnTheStart) << placed->dump() << "\n" << found[i].dump();
         EXPECT_LT(std::max(std::abs(p[0] - world->origin.x), std::abs(p[2] - world->origin.z)),
                   content::worlds::kMaxWorldHalf)
-            << probes[i].dump();
-        EXPECT_EQ(probes[i]["grounded"], 4) << probes[i].dump();
+            << placed->dump();
+        const auto end = probeAfter(leg.arrived);
+        EXPECT_TRUE(std::any_of(placed, end, [](const nlohmann::json& q) { return q["grounded"] == 4; }))
+            << "the car never stood on its four wheels in " << leg.to;
     }
 
     // Every built world the gates reach was on the way, and the run ends on the island.

@@ -10,8 +10,10 @@ namespace tour {
 
 namespace {
 
-constexpr double kGas = 2.2;      // (s) W held from the approach: the car reaches the gate in 1.8–2.6 s
-constexpr double kSettle = 3.5;   // (s) from the approach to the probe in the next world
+// (s) W held from the approach: the car reaches the gate in about 1.8 s on
+// asphalt, 4.2 s on snow, and drives on from the next world's start for the rest.
+constexpr double kGas = 5.0;
+constexpr double kSettle = 6.0;   // (s) from the approach to the probe in the next world
 constexpr double kFrame = 0.02;   // (s) the headless runner's frame
 constexpr double kTimedFrom = 1.0;  // (s) after the approach: the car is not at the gate before
 

@@ -4,7 +4,8 @@
 // positions are listed and the car probed; back in the first world, the run ends.
 // A timed script also probes the car every frame from just before each gate
 // to its probe in the next world, so that every frame of a transfer leaves a
-// line in the trace and a reader of the trace file sees when each frame ended.
+// line in the trace (a reader of the trace file sees when each frame ended)
+// and the car is seen on the next world's start in the frame it is put there.
 #pragma once
 
 #include <string>
@@ -28,7 +29,7 @@ struct TourScript {
 // (s) the first leg's start: the countdown of a quick start is over by then.
 inline constexpr double kTourFirstLeg = 4.0;
 // (s) from one leg to the next: the drive to the gate, the transfer and a rest.
-inline constexpr double kTourLeg = 4.0;
+inline constexpr double kTourLeg = 6.5;
 
 // The script that drives the route (its first world is where the run starts).
 TourScript tourScript(const std::vector<std::string>& route, bool timed = false);
