@@ -337,6 +337,15 @@ void buildCanyonScene(engine::Scene& scene, std::uint64_t seed) {
         // A run at it starts 60 m back on the strip.
         w.object("JumpRunUp_Gorge", ground(foot - Vec2(60.0f, 0.0f)), 90.0f);
         w.keepClear(foot, 12.0f);
+        // Striped posts along both rims of the gorge, either side of the jump, so it is seen coming.
+        for (float side : {-1.0f, 1.0f})
+            for (float z = kJumpZ - 24.0f; z <= kJumpZ + 24.0f; z += 4.0f) {
+                if (std::fabs(z - kJumpZ) < 9.0f) continue;  // the way across
+                const Vec2 p{kGorgeX + side * (kGorgeHalf + 1.5f), z};
+                const bool red = static_cast<int>(z / 4.0f) % 2 == 0;
+                w.block(ground(p) + Vec3(0.0f, 0.6f, 0.0f), 0.0f, {0.25f, 1.2f, 0.25f},
+                        red ? Color::rgba8(210, 50, 40) : Color::rgba8(240, 236, 226), false);
+            }
         w.keepClear(yardPoint(*land.yard("GorgeLanding"), {0.0f, 0.0f}), 30.0f);
     }
 

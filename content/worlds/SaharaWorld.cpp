@@ -205,6 +205,12 @@ float oasisNear(Vec2 p) {
     return near;
 }
 
+// How much grass grows at a point this near an oasis: above the water, and
+// only on the low ground round it, not up the dunes' flanks.
+float oasisGrass(float near, float h) {
+    return near * smooth(kSaharaOasisLevel - 0.2f, kSaharaOasisLevel + 0.6f, h) * (1.0f - smooth(kBase + 1.0f, kBase + 3.0f, h));
+}
+
 // The packed tracks: the kickers' corridors and the strips beside the roads.
 bool onTrack(Vec2 p, float shaped) {
     if (smooth(0.25f, 0.8f, shaped) * 0.6f >= 0.5f) return true;
@@ -220,15 +226,15 @@ TerrainPaint saharaPaint(std::uint64_t seed) {
     return [noise](float x, float z, float h, float slope, float shaped) {
         // White-gold sand, paler on the crests, warmer in the hollows and on the slip faces.
         const Color pale = Color::rgba8(252, 242, 218), gold = Color::rgba8(242, 220, 174);
-        const Color shadow = Color::rgba8(226, 190, 138), track = Color::rgba8(196, 172, 134);
+        const Color shadow = Color::rgba8(226, 190, 138), track = Color::rgba8(178, 150, 112);
         const Color grass = Color::rgba8(118, 146, 68), mud = Color::rgba8(132, 110, 78);
         Color c = mixColor(gold, pale, smooth(kBase + 2.0f, kBase + 24.0f, h) + 0.25f * noise.fbm(x * 0.03f, z * 0.03f, 2));
         c = mixColor(c, shadow, smooth(16.0f, 30.0f, slope) * 0.7f);
         const Vec2 p{x, z};
         const float near = oasisNear(p);
-        c = mixColor(c, grass, near * smooth(kSaharaOasisLevel - 0.2f, kSaharaOasisLevel + 0.6f, h));
+        c = mixColor(c, grass, oasisGrass(near, h));
         c = mixColor(c, mud, near * (1.0f - smooth(kSaharaOasisLevel - 0.5f, kSaharaOasisLevel + 0.3f, h)));
-        if (onTrack(p, shaped)) c = mixColor(c, track, 0.75f);
+        if (onTrack(p, shaped)) c = mixColor(c, track, 0.85f);
         return c;
     };
 }
@@ -240,7 +246,7 @@ engine::Surface saharaSurface(float x, float z, float h, float /*slope*/, float 
     if (onTrack(p, shaped)) return engine::Surface::Dirt;
     const float near = oasisNear(p);
     if (near * (1.0f - smooth(kSaharaOasisLevel - 0.5f, kSaharaOasisLevel + 0.3f, h)) >= 0.5f) return engine::Surface::Dirt;
-    if (near * smooth(kSaharaOasisLevel - 0.2f, kSaharaOasisLevel + 0.6f, h) >= 0.5f) return engine::Surface::Grass;
+    if (oasisGrass(near, h) >= 0.5f) return engine::Surface::Grass;
     return engine::Surface::Sand;
 }
 
