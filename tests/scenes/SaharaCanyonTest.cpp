@@ -3,7 +3,7 @@
 // on its wheels; in the canyon a car from the run-up strip clears the side
 // gorge and lands on the far strip, the Floor Road crosses the river on the
 // bridge's deck, and the Switchback climbs the whole wall within a car's
-// gradient through its hairpins.
+// gradient through its hairpins. The machines at the fort and the mine move.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -181,6 +181,35 @@ TEST(CanyonWorld, TheSwitchbackClimbsTheWallThroughHairpins) {
         }
     }
     EXPECT_EQ(hairpins, 3);
+}
+
+// The working things: the windpump's wheel at the fort turns; at the mine the
+// sheave wheel turns and the cage rides up the headframe, staying inside it.
+TEST(SaharaAndCanyon, TheirMachinesMove) {
+    {
+        Drive drive("sahara");
+        SceneObject* wheel = drive.game->findObjectByName("WindpumpWheel");
+        ASSERT_NE(wheel, nullptr);
+        const engine::Quat before = wheel->localRotation();
+        drive.game.frames(10);
+        EXPECT_GT(std::abs(glm::dot(before, wheel->localRotation()) - 1.0f), 1e-4f) << "the windpump stands still";
+    }
+    Drive drive("canyon");
+    SceneObject* sheave = drive.game->findObjectByName("SheaveWheel");
+    SceneObject* cage = drive.game->findObjectByName("MineCage");
+    ASSERT_NE(sheave, nullptr);
+    ASSERT_NE(cage, nullptr);
+    const engine::Quat turned = sheave->localRotation();
+    const Vec3 bottom = cage->worldPosition();
+    float highest = bottom.y;
+    for (int frame = 0; frame < 300; ++frame) {
+        drive.game.frames(1);
+        highest = std::max(highest, cage->worldPosition().y);
+        EXPECT_LT(glm::length(Vec2(cage->worldPosition().x - bottom.x, cage->worldPosition().z - bottom.z)), 0.01f);
+    }
+    EXPECT_GT(std::abs(glm::dot(turned, sheave->localRotation()) - 1.0f), 1e-4f) << "the sheave wheel stands still";
+    EXPECT_GT(highest - bottom.y, 8.0f) << "the cage does not ride up";
+    EXPECT_LT(highest, sheave->worldPosition().y) << "the cage rides out of the headframe";
 }
 
 }  // namespace
