@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "content/worlds/CountrysideWorld.h"
+#include "content/worlds/ForestWorld.h"
 #include "content/worlds/Worlds.h"
 
 namespace content::worlds {
@@ -47,11 +49,17 @@ const WorldEntry kCatalogue[] = {
     {"citysnow", "THE WINTER CITY", "City blocks in winter.", {-kGrid, 0.0f, 0.0f}, 0xC175CE0Aull,
      nullptr, nullptr, nullptr, Surface::Snow, true},
 
-    {"forest", "THE FOREST", "Dense trees and dirt trails.", {-kGrid, 0.0f, kGrid}, 0xF02E57ull,
-     nullptr, nullptr, nullptr, Surface::Grass, true},
+    {"forest", "THE FOREST",
+     "Deep misty woods with a river running through. Dirt trails ford the river and jump a hump; the sawmill, "
+     "the lumber camp and a cabin by the lake take jobs. Gates lead to the winter city and the countryside.",
+     {-kGrid, 0.0f, kGrid}, 0xF02E57ull, buildForestScene, forestLandscape, forestPicturePalette, Surface::Grass, true},
 
-    {"countryside", "THE COUNTRYSIDE", "Farmland, villages and lanes.", {0.0f, 0.0f, kGrid}, 0xC0F27251DEull,
-     nullptr, nullptr, nullptr, Surface::Grass, true},
+    {"countryside", "THE COUNTRYSIDE",
+     "Rolling farmland in strips of wheat, green and ploughed earth. Hedged lanes join two villages over a crest "
+     "to jump; gravel tracks lead to the farms and the windmill. Gates lead to the island, the forest and the "
+     "spring city.",
+     {0.0f, 0.0f, kGrid}, 0xC0F27251DEull, buildCountrysideScene, countrysideLandscape, countrysidePicturePalette,
+     Surface::Grass, true},
 
     {"cityspring", "THE SPRING CITY", "A city in spring.", {kGrid, 0.0f, kGrid}, 0xC175921Eull,
      nullptr, nullptr, nullptr, Surface::Asphalt, true},
