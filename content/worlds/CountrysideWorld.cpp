@@ -66,6 +66,9 @@ float hill(float x, float z, Vec2 c, float radius, float height) {
     return height * std::exp(-d2);
 }
 
+// (m) from a point to c; cheaper than std::hypot, which the surface map asks for half a million times.
+float distance(float x, float z, Vec2 c) { return std::sqrt((x - c.x) * (x - c.x) + (z - c.y) * (z - c.y)); }
+
 float half() { return (static_cast<float>(kSamples) - 1.0f) * kCell * 0.5f; }
 
 Landscape::HeightFn countryGround(std::uint64_t seed) {
@@ -119,9 +122,9 @@ public:
     explicit Farmland(std::uint64_t seed) : m_seed(static_cast<std::uint32_t>(seed * 2654435761u)) {}
 
     FieldAt at(float x, float z, float shaped, float slope) const {
-        constexpr float kTurn = 0.349f;                       // (radians) the strips' turn
-        constexpr float kStrip = 27.0f, kLength = 115.0f;     // (m)
-        const float u = x * std::cos(kTurn) + z * std::sin(kTurn), v = -x * std::sin(kTurn) + z * std::cos(kTurn);
+        constexpr float kCos = 0.9397f, kSin = 0.3420f;    // the strips' turn of 20 degrees
+        constexpr float kStrip = 27.0f, kLength = 115.0f;  // (m)
+        const float u = x * kCos + z * kSin, v = -x * kSin + z * kCos;
         const auto strip = static_cast<std::int32_t>(std::floor(u / kStrip));
         const float shift = static_cast<float>(hash2(strip, 7, m_seed) % 1000u) * 0.001f * kLength;
         const auto piece = static_cast<std::int32_t>(std::floor((v + shift) / kLength));
@@ -131,8 +134,8 @@ public:
         float share = 1.0f - smooth(0.1f, 0.45f, shaped);
         share *= 1.0f - smooth(10.0f, 16.0f, slope);
         for (const Vec2 village : {kGreenham, kMillford})
-            share *= smooth(38.0f, 52.0f, std::hypot(x - village.x, z - village.y));
-        share *= smooth(kPondRadius + 10.0f, kPondRadius + 20.0f, std::hypot(x - kPondCentre.x, z - kPondCentre.y));
+            share *= smooth(38.0f, 52.0f, distance(x, z, village));
+        share *= smooth(kPondRadius + 10.0f, kPondRadius + 20.0f, distance(x, z, kPondCentre));
         share *= 1.0f - smooth(half() - 70.0f, half() - 55.0f, std::max(std::fabs(x), std::fabs(z)));
         if (margin) return {Crop::Margin, share};
         static constexpr Crop kCrops[] = {Crop::Wheat, Crop::Green, Crop::Ploughed, Crop::Pasture,
@@ -157,7 +160,7 @@ engine::Color cropColour(Crop crop) {
     return engine::Color::rgba8(86, 128, 58);
 }
 
-bool nearPond(float x, float z) { return std::hypot(x - kPondCentre.x, z - kPondCentre.y) < kPondRadius + 14.0f; }
+bool nearPond(float x, float z) { return distance(x, z, kPondCentre) < kPondRadius + 14.0f; }
 
 TerrainPaint countryPaint(std::uint64_t seed) {
     const Noise noise(static_cast<std::uint32_t>(seed * 29u + 11u));
@@ -292,6 +295,7 @@ void farmland(WorldBuilder& w, const Landscape& land, std::uint64_t seed) {
         const float copse = woods.fbm(p.x * 0.012f, p.y * 0.012f, 2);
         const float edge = std::max(std::fabs(p.x), std::fabs(p.y));
         if (copse < 0.25f && edge < half() - 60.0f && !dice.chance(0.04f)) continue;
+        if (land.pavedDistance(p.x, p.y) < 3.5f) continue;  // a cheap first look before the exact one
         if (!w.clearForProp(land, p, 2.0f, kPond + 1.0f)) continue;
         const float h = land.height(p.x, p.y);
         w.tree({p.x, h - 0.1f, p.y}, dice.uniform(0.0f, 360.0f), dice.uniform(6.0f, 10.0f), dice.chance(0.15f) ? 0 : 1);
@@ -388,8 +392,8 @@ void buildCountrysideScene(engine::Scene& scene, std::uint64_t seed) {
     for (const Yard* y : {&hollow, &hilltop}) {
         w.yardHouses(land, *y, 9.0f, 7.0f, 4.4f, farmhouse, tiles);
         const float hx = y->halfSize.x, hz = y->halfSize.y;
-        if (const auto p = firstClear(w, land, {yardPoint(*y, {-hx - 10.0f, 0.0f}), yardPoint(*y, {hx + 10.0f, 0.0f}),
-                                                yardPoint(*y, {0.0f, -hz - 10.0f})},
+        if (const auto p = firstClear(w, land, {yardPoint(*y, {-hx - 14.0f, 0.0f}), yardPoint(*y, {hx + 14.0f, 0.0f}),
+                                                yardPoint(*y, {0.0f, -hz - 14.0f}), yardPoint(*y, {0.0f, hz + 14.0f})},
                                       8.5f)) {
             const float facing = glm::degrees(std::atan2(y->centre.x - p->x, y->centre.y - p->y));
             barn(w, ground(*p), facing, 12.0f, 16.0f, 6.5f,
@@ -397,7 +401,7 @@ void buildCountrysideScene(engine::Scene& scene, std::uint64_t seed) {
             w.keepClear(*p, 8.5f);
         }
         for (const float side : {-1.0f, 1.0f}) {
-            const Vec2 p = yardPoint(*y, {side * (hx + 5.0f), hz + 4.0f});
+            const Vec2 p = yardPoint(*y, {side * (hx + 8.0f), hz + 4.0f});
             if (!w.clearForProp(land, p, 2.6f, kPond + 1.0f)) continue;
             silo(w, ground(p), 2.4f, side > 0.0f ? 12.0f : 10.0f, engine::Color::rgba8(196, 198, 196));
             w.keepClear(p, 2.6f);

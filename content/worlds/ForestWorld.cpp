@@ -115,7 +115,7 @@ engine::Color mixColor(engine::Color a, engine::Color b, float t) {
 }
 
 // How much of the forest floor at a point is bare needle litter, [0, 1].
-float litter(const Noise& noise, float x, float z) { return smooth(0.1f, 0.35f, noise.fbm(x * 0.021f, z * 0.021f, 3)); }
+float litter(const Noise& noise, float x, float z) { return smooth(0.1f, 0.35f, noise.fbm(x * 0.021f, z * 0.021f, 2)); }
 
 TerrainPaint forestPaint(std::uint64_t seed) {
     const Noise noise(static_cast<std::uint32_t>(seed * 13u + 5u));
@@ -245,8 +245,9 @@ void aroundYard(WorldBuilder& w, const Landscape& land, const Yard& yard, std::i
 void scatterWoods(WorldBuilder& w, const Landscape& land) {
     Dice& dice = w.dice();
     int placed = 0;
-    for (int attempt = 0; attempt < 7000 && placed < 1250; ++attempt) {
+    for (int attempt = 0; attempt < 6000 && placed < 1000; ++attempt) {
         const Vec2 p{dice.uniform(-land.half(), land.half()), dice.uniform(-land.half(), land.half())};
+        if (land.pavedDistance(p.x, p.y) < 3.0f) continue;  // a cheap first look before the exact one
         if (!w.clearForProp(land, p, 1.4f, kWater + 0.9f)) continue;
         if (glm::length(p - ford(0)) < kFordFlat || glm::length(p - ford(1)) < kFordFlat) continue;
         const float h = land.height(p.x, p.y);
@@ -373,20 +374,21 @@ void buildForestScene(engine::Scene& scene, std::uint64_t seed) {
         {"Lamp oil for the sawmill", 250, 1000, kSawmill, game::ItemType::Barrel2, "Take the lamp oil to the sawmill"},
     });
     const engine::Color shedWalls = engine::Color::rgba8(128, 92, 60), shedRoof = engine::Color::rgba8(72, 66, 60);
-    w.yardHouses(land, mill, 14.0f, 9.0f, 6.0f, shedWalls, shedRoof);
+    w.yardHouses(land, mill, 10.0f, 8.0f, 5.5f, shedWalls, shedRoof);
     const float mx = mill.halfSize.x, mz = mill.halfSize.y;
-    aroundYard(w, land, mill, {{-mx - 4.0f, -6.0f}, {-mx - 4.0f, 2.0f}, {-mx - 4.0f, 10.0f}, {mx + 4.0f, -6.0f}, {mx + 4.0f, 4.0f}},
+    aroundYard(w, land, mill, {{-mx - 8.0f, -7.0f}, {-mx - 8.0f, 0.0f}, {-mx - 8.0f, 7.0f}, {mx + 8.0f, -7.0f}, {mx + 8.0f, 0.0f},
+                               {mx + 8.0f, 7.0f}},
                3.0f, [&](Vec3 p, float yaw) { logPile(w, p, yaw, 4, 7.0f); });
-    aroundYard(w, land, mill, {{-8.0f, -mz - 4.0f}, {0.0f, -mz - 4.0f}}, 3.0f,
+    aroundYard(w, land, mill, {{-6.0f, -mz - 8.0f}, {4.0f, -mz - 8.0f}, {-6.0f, mz + 8.0f}}, 3.0f,
                [&](Vec3 p, float yaw) { plankStack(w, p, yaw + 90.0f, 5.0f, 1.2f); });
     const float cx = campYard.halfSize.x;
-    aroundYard(w, land, campYard, {{-cx - 4.0f, -4.0f}, {-cx - 4.0f, 5.0f}, {cx + 4.0f, 0.0f}}, 3.0f,
+    aroundYard(w, land, campYard, {{-cx - 8.0f, -4.0f}, {-cx - 8.0f, 4.0f}, {cx + 8.0f, -4.0f}, {cx + 8.0f, 4.0f}}, 3.0f,
                [&](Vec3 p, float yaw) { logPile(w, p, yaw, 3, 6.0f); });
-    aroundYard(w, land, campYard, {{-6.0f, campYard.halfSize.y + 6.0f}, {6.0f, campYard.halfSize.y + 6.0f}, {0.0f, -campYard.halfSize.y - 6.0f}},
-               4.0f, [&](Vec3 p, float yaw) { logCabin(w, p, yaw + 180.0f, 6.0f, 5.0f, 3.0f); });
-    aroundYard(w, land, cabinYard, {{0.0f, -cabinYard.halfSize.y - 6.0f}, {-cabinYard.halfSize.x - 6.0f, 0.0f}}, 4.5f,
+    aroundYard(w, land, campYard, {{-6.0f, campYard.halfSize.y + 9.5f}, {6.0f, campYard.halfSize.y + 9.5f}, {0.0f, -campYard.halfSize.y - 9.5f}},
+               4.5f, [&](Vec3 p, float yaw) { logCabin(w, p, yaw + 180.0f, 6.0f, 5.0f, 3.0f); });
+    aroundYard(w, land, cabinYard, {{0.0f, -cabinYard.halfSize.y - 10.0f}, {-cabinYard.halfSize.x - 10.0f, 0.0f}}, 5.0f,
                [&](Vec3 p, float yaw) { logCabin(w, p, yaw, 8.0f, 6.0f, 3.2f); });
-    aroundYard(w, land, cabinYard, {{cabinYard.halfSize.x + 4.0f, 3.0f}}, 2.5f,
+    aroundYard(w, land, cabinYard, {{cabinYard.halfSize.x + 7.0f, 3.0f}, {cabinYard.halfSize.x + 7.0f, -4.0f}}, 2.5f,
                [&](Vec3 p, float yaw) { logPile(w, p, yaw, 3, 3.0f); });
     const Yard& lodgeYard = *land.yard("Lodge");
     w.yardHouses(land, lodgeYard, 9.0f, 7.0f, 3.4f, engine::Color::rgba8(132, 96, 62), engine::Color::rgba8(60, 74, 58));
