@@ -75,19 +75,23 @@ Landscape::HeightFn countryGround(std::uint64_t seed) {
     const Noise noise(static_cast<std::uint32_t>(seed ^ (seed >> 31)));
     const float edgeStart = half() - 55.0f;
     return [noise, edgeStart](float x, float z) {
-        float h = 12.0f + 5.0f * noise.fbm(x * 0.005f + 7.0f, z * 0.005f - 3.0f, 3) + 0.8f * noise.fbm(x * 0.02f, z * 0.02f, 2);
+        float h = 12.0f + 5.0f * noise.fbm(x * 0.005f + 7.0f, z * 0.005f - 3.0f, 3) +
+                  0.8f * noise.fbm(x * 0.02f, z * 0.02f, 2);
         h += hill(x, z, kCrestHill, 55.0f, 6.0f) + hill(x, z, kMillHill, 40.0f, 7.0f);
         h = std::max(h, kPond + 1.5f);
         // Low green hills round the farmland.
         h += 22.0f * smooth(edgeStart, edgeStart + 50.0f, std::max(std::fabs(x), std::fabs(z)));
         const float d = std::hypot(x - kPondCentre.x, z - kPondCentre.y);
-        const float rim = h + (std::max(h, kPond + 1.0f) - h) * (1.0f - smooth(kPondRadius + 8.0f, kPondRadius + 26.0f, d));
+        const float rim =
+            h + (std::max(h, kPond + 1.0f) - h) * (1.0f - smooth(kPondRadius + 8.0f, kPondRadius + 26.0f, d));
         return rim + (kPond - 2.2f - rim) * (1.0f - smooth(kPondRadius - 6.0f, kPondRadius + 8.0f, d));
     };
 }
 
 Vec2 xz(Vec3 p) { return {p.x, p.z}; }
-Vec2 onRoad(const Landscape& land, const char* road, Vec2 p) { return xz(Landscape::nearestOn(*land.road(road), p).position); }
+Vec2 onRoad(const Landscape& land, const char* road, Vec2 p) {
+    return xz(Landscape::nearestOn(*land.road(road), p).position);
+}
 
 Road gravel(std::string name, std::vector<Vec2> controls) {
     Road r{std::move(name), std::move(controls), 6.0f, false, 6.0f};
@@ -133,12 +137,11 @@ public:
         // Off the farmland: the lanes' verges, the villages, the pond, steep ground and the hills round.
         float share = 1.0f - smooth(0.1f, 0.45f, shaped);
         share *= 1.0f - smooth(10.0f, 16.0f, slope);
-        for (const Vec2 village : {kGreenham, kMillford})
-            share *= smooth(38.0f, 52.0f, distance(x, z, village));
+        for (const Vec2 village : {kGreenham, kMillford}) share *= smooth(38.0f, 52.0f, distance(x, z, village));
         share *= smooth(kPondRadius + 10.0f, kPondRadius + 20.0f, distance(x, z, kPondCentre));
         share *= 1.0f - smooth(half() - 70.0f, half() - 55.0f, std::max(std::fabs(x), std::fabs(z)));
         if (margin) return {Crop::Margin, share};
-        static constexpr Crop kCrops[] = {Crop::Wheat, Crop::Green, Crop::Ploughed, Crop::Pasture,
+        static constexpr Crop kCrops[] = {Crop::Wheat, Crop::Green,    Crop::Ploughed, Crop::Pasture,
                                           Crop::Wheat, Crop::Rapeseed, Crop::Ploughed, Crop::Barley};
         return {kCrops[hash2(strip, piece, m_seed) % std::size(kCrops)], share};
     }
@@ -149,13 +152,20 @@ private:
 
 engine::Color cropColour(Crop crop) {
     switch (crop) {
-        case Crop::Wheat: return engine::Color::rgba8(206, 180, 90);
-        case Crop::Green: return engine::Color::rgba8(96, 150, 60);
-        case Crop::Ploughed: return engine::Color::rgba8(118, 88, 60);
-        case Crop::Pasture: return engine::Color::rgba8(118, 164, 74);
-        case Crop::Rapeseed: return engine::Color::rgba8(218, 204, 72);
-        case Crop::Barley: return engine::Color::rgba8(184, 172, 104);
-        case Crop::Margin: break;
+        case Crop::Wheat:
+            return engine::Color::rgba8(206, 180, 90);
+        case Crop::Green:
+            return engine::Color::rgba8(96, 150, 60);
+        case Crop::Ploughed:
+            return engine::Color::rgba8(118, 88, 60);
+        case Crop::Pasture:
+            return engine::Color::rgba8(118, 164, 74);
+        case Crop::Rapeseed:
+            return engine::Color::rgba8(218, 204, 72);
+        case Crop::Barley:
+            return engine::Color::rgba8(184, 172, 104);
+        case Crop::Margin:
+            break;
     }
     return engine::Color::rgba8(86, 128, 58);
 }
@@ -206,12 +216,18 @@ std::unique_ptr<Landscape> countrysideLandscape(std::uint64_t seed) {
     auto land = std::make_unique<Landscape>(kSamples, kCell, countryGround(seed));
     land->addYard({"GreenhamSquare", kGreenham, {16.0f, 12.0f}, 0.0f, 8.0f, 0.0f, true}, std::nullopt, kRoadMinHeight);
     land->addYard({"MillfordSquare", kMillford, {14.0f, 12.0f}, 0.0f, 8.0f, 0.0f, true}, std::nullopt, kRoadMinHeight);
-    land->addYard({"HollowFarmYard", {-255.0f, -70.0f}, {16.0f, 14.0f}, 10.0f, 8.0f, 0.0f, true}, std::nullopt, kRoadMinHeight);
-    land->addYard({"HilltopFarmYard", {255.0f, 110.0f}, {16.0f, 14.0f}, -15.0f, 8.0f, 0.0f, true}, std::nullopt, kRoadMinHeight);
-    land->addYard({"MillYard", {-150.0f, 255.0f}, {12.0f, 10.0f}, 20.0f, 8.0f, 0.0f, true}, std::nullopt, kRoadMinHeight);
-    land->addYard({"SouthGatePlaza", {0.0f, -290.0f}, {10.0f, 7.0f}, 180.0f, 6.0f, 0.0f, true}, std::nullopt, kRoadMinHeight);
-    land->addYard({"WestGatePlaza", {-290.0f, 30.0f}, {10.0f, 7.0f}, -90.0f, 6.0f, 0.0f, true}, std::nullopt, kRoadMinHeight);
-    land->addYard({"EastGatePlaza", {290.0f, -40.0f}, {10.0f, 7.0f}, 90.0f, 6.0f, 0.0f, true}, std::nullopt, kRoadMinHeight);
+    land->addYard({"HollowFarmYard", {-255.0f, -70.0f}, {16.0f, 14.0f}, 10.0f, 8.0f, 0.0f, true}, std::nullopt,
+                  kRoadMinHeight);
+    land->addYard({"HilltopFarmYard", {255.0f, 110.0f}, {16.0f, 14.0f}, -15.0f, 8.0f, 0.0f, true}, std::nullopt,
+                  kRoadMinHeight);
+    land->addYard({"MillYard", {-150.0f, 255.0f}, {12.0f, 10.0f}, 20.0f, 8.0f, 0.0f, true}, std::nullopt,
+                  kRoadMinHeight);
+    land->addYard({"SouthGatePlaza", {0.0f, -290.0f}, {10.0f, 7.0f}, 180.0f, 6.0f, 0.0f, true}, std::nullopt,
+                  kRoadMinHeight);
+    land->addYard({"WestGatePlaza", {-290.0f, 30.0f}, {10.0f, 7.0f}, -90.0f, 6.0f, 0.0f, true}, std::nullopt,
+                  kRoadMinHeight);
+    land->addYard({"EastGatePlaza", {290.0f, -40.0f}, {10.0f, 7.0f}, 90.0f, 6.0f, 0.0f, true}, std::nullopt,
+                  kRoadMinHeight);
 
     // The Circuit Lane, through both squares (due south and due north of its middle).
     Road circuit{"CircuitLane", {}, 7.0f, true, 7.0f};
@@ -225,16 +241,27 @@ std::unique_ptr<Landscape> countrysideLandscape(std::uint64_t seed) {
     land->addRoad({"CrestLane", {kGreenham, {0.0f, -60.0f}, kCrestHill, {0.0f, 100.0f}, kMillford}, 7.0f, false, 7.0f},
                   kRoadMinHeight);
     land->addRoad({"SouthLane", {kGreenham, {0.0f, -220.0f}, {0.0f, -290.0f}}, 7.0f, false, 7.0f}, kRoadMinHeight);
-    land->addRoad({"WestLane", {onRoad(*land, "CircuitLane", {-180.0f, 20.0f}), {-235.0f, 25.0f}, {-290.0f, 30.0f}}, 7.0f, false, 7.0f},
+    land->addRoad({"WestLane",
+                   {onRoad(*land, "CircuitLane", {-180.0f, 20.0f}), {-235.0f, 25.0f}, {-290.0f, 30.0f}},
+                   7.0f,
+                   false,
+                   7.0f},
                   kRoadMinHeight);
-    land->addRoad({"EastLane", {onRoad(*land, "CircuitLane", {178.0f, 20.0f}), {235.0f, -25.0f}, {290.0f, -40.0f}}, 7.0f, false, 7.0f},
+    land->addRoad({"EastLane",
+                   {onRoad(*land, "CircuitLane", {178.0f, 20.0f}), {235.0f, -25.0f}, {290.0f, -40.0f}},
+                   7.0f,
+                   false,
+                   7.0f},
                   kRoadMinHeight);
-    land->addRoad(gravel("HollowFarmTrack", {onRoad(*land, "CircuitLane", {-144.0f, -63.0f}), {-200.0f, -76.0f}, {-255.0f, -70.0f}}),
+    land->addRoad(gravel("HollowFarmTrack",
+                         {onRoad(*land, "CircuitLane", {-144.0f, -63.0f}), {-200.0f, -76.0f}, {-255.0f, -70.0f}}),
                   kRoadMinHeight);
-    land->addRoad(gravel("HilltopFarmTrack", {onRoad(*land, "CircuitLane", {142.0f, 102.0f}), {200.0f, 112.0f}, {255.0f, 110.0f}}),
+    land->addRoad(gravel("HilltopFarmTrack",
+                         {onRoad(*land, "CircuitLane", {142.0f, 102.0f}), {200.0f, 112.0f}, {255.0f, 110.0f}}),
                   kRoadMinHeight);
-    land->addRoad(gravel("MillTrack", {onRoad(*land, "CircuitLane", {-81.0f, 160.0f}), {-112.0f, 212.0f}, {-150.0f, 255.0f}}),
-                  kRoadMinHeight);
+    land->addRoad(
+        gravel("MillTrack", {onRoad(*land, "CircuitLane", {-81.0f, 160.0f}), {-112.0f, 212.0f}, {-150.0f, 255.0f}}),
+        kRoadMinHeight);
     land->finish();
     return land;
 }
@@ -278,7 +305,8 @@ void village(WorldBuilder& w, const Landscape& land, Vec2 square, std::initializ
 }
 
 // The first of the spots clear for a building of radius (m), or none.
-std::optional<Vec2> firstClear(WorldBuilder& w, const Landscape& land, std::initializer_list<Vec2> spots, float radius) {
+std::optional<Vec2> firstClear(WorldBuilder& w, const Landscape& land, std::initializer_list<Vec2> spots,
+                               float radius) {
     for (const Vec2 p : spots)
         if (w.clearForProp(land, p, radius, kPond + 1.0f)) return p;
     return std::nullopt;
@@ -342,7 +370,8 @@ void buildCountrysideScene(engine::Scene& scene, std::uint64_t seed) {
     w.terrain(land, countryPaint(seed), countrySurface(seed));
     w.worldMap(landPtr, countrysidePicturePalette());
     const engine::Color tarmac = engine::Color::rgba8(72, 74, 76);
-    w.roads(land, RoadLook{tarmac, engine::Color::rgba8(214, 214, 204), tarmac, engine::Color::rgba8(172, 162, 142), 0.06f});
+    w.roads(land,
+            RoadLook{tarmac, engine::Color::rgba8(214, 214, 204), tarmac, engine::Color::rgba8(172, 162, 142), 0.06f});
     {
         SceneObject& tracks = w.object("GravelTracks", Vec3(0.0f));
         auto& r = tracks.addComponent<engine::MeshRenderer>();
@@ -355,8 +384,8 @@ void buildCountrysideScene(engine::Scene& scene, std::uint64_t seed) {
         r.setSharedMaterial(material);
         r.castShadows = false;
     }
-    w.water("Pond", kPondCentre, {kPondRadius + 2.0f, kPondRadius + 2.0f}, kPond, 3.0f, {kPondRadius + 8.0f, kPondRadius + 8.0f},
-            engine::Color::rgba8(56, 112, 150, 210));
+    w.water("Pond", kPondCentre, {kPondRadius + 2.0f, kPondRadius + 2.0f}, kPond, 3.0f,
+            {kPondRadius + 8.0f, kPondRadius + 8.0f}, engine::Color::rgba8(56, 112, 150, 210));
 
     // The start: on Greenham's square, looking up the Crest Lane.
     w.startPosition(ground(kGreenham + Vec2(0.0f, 8.0f)), 0.0f);
@@ -365,7 +394,8 @@ void buildCountrysideScene(engine::Scene& scene, std::uint64_t seed) {
     float crestAt = 0.0f;
     const Road& crestLane = *land.road("CrestLane");
     Landscape::nearestOn(crestLane, kCrestHill - Vec2(0.0f, 8.0f), &crestAt);
-    jumpHump(w, crestLane, crestAt, HumpShape{6.5f, 1.5f, 7.0f, 1.5f, engine::Color::rgba8(98, 96, 90), engine::Color::rgba8(124, 120, 110)},
+    jumpHump(w, crestLane, crestAt,
+             HumpShape{6.5f, 1.5f, 7.0f, 1.5f, engine::Color::rgba8(98, 96, 90), engine::Color::rgba8(124, 120, 110)},
              "Lane");
 
     // The depots and their buildings.
@@ -375,25 +405,32 @@ void buildCountrysideScene(engine::Scene& scene, std::uint64_t seed) {
     w.jobPosition(kHollow, ground(hollow.centre), hollow.yaw, {10.0f, 10.0f});
     w.jobPosition(kHilltop, ground(hilltop.centre), hilltop.yaw, {10.0f, 10.0f});
     w.jobPosition(kMill, ground(millYard.centre), millYard.yaw, {9.0f, 9.0f});
-    w.offerJobs(kHollow, {
-        {"Grain sacks for the mill", 300, 1200, kMill, game::ItemType::Box2, "Take the grain to the mill"},
-        {"Milk churns for Hilltop Farm", 250, 1000, kHilltop, game::ItemType::Barrel1, "Take the milk to Hilltop Farm"},
-    });
-    w.offerJobs(kHilltop, {
-        {"Wool bales for Hollow Farm", 300, 1300, kHollow, game::ItemType::Box1, "Take the wool to Hollow Farm"},
-        {"Apple cider for the mill", 350, 1400, kMill, game::ItemType::Barrel2, "Take the cider to the mill"},
-        {"Fence posts for Hollow Farm", 200, 900, kHollow, game::ItemType::Wood, "Take the posts to Hollow Farm"},
-    });
-    w.offerJobs(kMill, {
-        {"Flour for Hilltop Farm", 300, 1200, kHilltop, game::ItemType::Box2, "Take the flour to Hilltop Farm"},
-        {"Seed sacks for Hollow Farm", 250, 1100, kHollow, game::ItemType::Box1, "Take the seed to Hollow Farm"},
-    });
+    w.offerJobs(kHollow,
+                {
+                    {"Grain sacks for the mill", 300, 1200, kMill, game::ItemType::Box2, "Take the grain to the mill"},
+                    {"Milk churns for Hilltop Farm", 250, 1000, kHilltop, game::ItemType::Barrel1,
+                     "Take the milk to Hilltop Farm"},
+                });
+    w.offerJobs(
+        kHilltop,
+        {
+            {"Wool bales for Hollow Farm", 300, 1300, kHollow, game::ItemType::Box1, "Take the wool to Hollow Farm"},
+            {"Apple cider for the mill", 350, 1400, kMill, game::ItemType::Barrel2, "Take the cider to the mill"},
+            {"Fence posts for Hollow Farm", 200, 900, kHollow, game::ItemType::Wood, "Take the posts to Hollow Farm"},
+        });
+    w.offerJobs(
+        kMill,
+        {
+            {"Flour for Hilltop Farm", 300, 1200, kHilltop, game::ItemType::Box2, "Take the flour to Hilltop Farm"},
+            {"Seed sacks for Hollow Farm", 250, 1100, kHollow, game::ItemType::Box1, "Take the seed to Hollow Farm"},
+        });
     const engine::Color farmhouse = engine::Color::rgba8(226, 214, 188), tiles = engine::Color::rgba8(150, 68, 50);
     for (const Yard* y : {&hollow, &hilltop}) {
         w.yardHouses(land, *y, 9.0f, 7.0f, 4.4f, farmhouse, tiles);
         const float hx = y->halfSize.x, hz = y->halfSize.y;
-        if (const auto p = firstClear(w, land, {yardPoint(*y, {-hx - 14.0f, 0.0f}), yardPoint(*y, {hx + 14.0f, 0.0f}),
-                                                yardPoint(*y, {0.0f, -hz - 14.0f}), yardPoint(*y, {0.0f, hz + 14.0f})},
+        if (const auto p = firstClear(w, land,
+                                      {yardPoint(*y, {-hx - 14.0f, 0.0f}), yardPoint(*y, {hx + 14.0f, 0.0f}),
+                                       yardPoint(*y, {0.0f, -hz - 14.0f}), yardPoint(*y, {0.0f, hz + 14.0f})},
                                       8.5f)) {
             const float facing = glm::degrees(std::atan2(y->centre.x - p->x, y->centre.y - p->y));
             barn(w, ground(*p), facing, 12.0f, 16.0f, 6.5f,
@@ -409,35 +446,56 @@ void buildCountrysideScene(engine::Scene& scene, std::uint64_t seed) {
     }
     {
         const Vec2 millAt = yardPoint(millYard, {0.0f, millYard.halfSize.y + 9.0f});
-        if (const auto p = firstClear(w, land, {millAt, yardPoint(millYard, {millYard.halfSize.x + 9.0f, 0.0f}),
-                                                yardPoint(millYard, {-millYard.halfSize.x - 9.0f, 0.0f})},
+        if (const auto p = firstClear(w, land,
+                                      {millAt, yardPoint(millYard, {millYard.halfSize.x + 9.0f, 0.0f}),
+                                       yardPoint(millYard, {-millYard.halfSize.x - 9.0f, 0.0f})},
                                       4.5f)) {
             windmill(w, scene, "Windmill", ground(*p) - Vec3(0.0f, 0.1f, 0.0f), millYard.yaw + 180.0f);
         }
-        w.yardHouses(land, millYard, 7.0f, 6.0f, 3.8f, engine::Color::rgba8(210, 196, 170), engine::Color::rgba8(110, 84, 64));
+        w.yardHouses(land, millYard, 7.0f, 6.0f, 3.8f, engine::Color::rgba8(210, 196, 170),
+                     engine::Color::rgba8(110, 84, 64));
     }
 
     // The villages: a church and houses round each square.
     Dice& dice = w.dice();
-    if (const auto p = firstClear(w, land, {kGreenham + Vec2(-34.0f, 22.0f), kGreenham + Vec2(34.0f, 22.0f),
-                                            kGreenham + Vec2(-34.0f, -24.0f)},
-                                  10.0f)) {
+    if (const auto p = firstClear(
+            w, land,
+            {kGreenham + Vec2(-34.0f, 22.0f), kGreenham + Vec2(34.0f, 22.0f), kGreenham + Vec2(-34.0f, -24.0f)},
+            10.0f)) {
         church(w, "WeatherVane_Greenham", ground(*p) - Vec3(0.0f, 0.1f, 0.0f), 90.0f);
         w.keepClear(*p, 11.0f);
     }
-    if (const auto p = firstClear(w, land, {kMillford + Vec2(32.0f, 24.0f), kMillford + Vec2(-32.0f, 24.0f),
-                                            kMillford + Vec2(32.0f, -24.0f)},
-                                  10.0f)) {
+    if (const auto p = firstClear(
+            w, land, {kMillford + Vec2(32.0f, 24.0f), kMillford + Vec2(-32.0f, 24.0f), kMillford + Vec2(32.0f, -24.0f)},
+            10.0f)) {
         church(w, "WeatherVane_Millford", ground(*p) - Vec3(0.0f, 0.1f, 0.0f), -90.0f);
         w.keepClear(*p, 11.0f);
     }
     village(w, land, kGreenham,
-            {{-26.0f, 21.0f}, {-14.0f, 23.0f}, {14.0f, 23.0f}, {26.0f, 21.0f}, {-26.0f, -21.0f}, {-14.0f, -23.0f},
-             {14.0f, -23.0f}, {26.0f, -21.0f}, {-40.0f, 8.0f}, {40.0f, 8.0f}, {-40.0f, -9.0f}, {40.0f, -9.0f}},
+            {{-26.0f, 21.0f},
+             {-14.0f, 23.0f},
+             {14.0f, 23.0f},
+             {26.0f, 21.0f},
+             {-26.0f, -21.0f},
+             {-14.0f, -23.0f},
+             {14.0f, -23.0f},
+             {26.0f, -21.0f},
+             {-40.0f, 8.0f},
+             {40.0f, 8.0f},
+             {-40.0f, -9.0f},
+             {40.0f, -9.0f}},
             dice);
     village(w, land, kMillford,
-            {{-24.0f, 21.0f}, {-13.0f, 23.0f}, {13.0f, 23.0f}, {24.0f, 21.0f}, {-24.0f, -21.0f}, {-13.0f, -23.0f},
-             {13.0f, -23.0f}, {24.0f, -21.0f}, {-38.0f, -8.0f}, {38.0f, -8.0f}},
+            {{-24.0f, 21.0f},
+             {-13.0f, 23.0f},
+             {13.0f, 23.0f},
+             {24.0f, 21.0f},
+             {-24.0f, -21.0f},
+             {-13.0f, -23.0f},
+             {13.0f, -23.0f},
+             {24.0f, -21.0f},
+             {-38.0f, -8.0f},
+             {38.0f, -8.0f}},
             dice);
 
     const struct {
@@ -445,8 +503,8 @@ void buildCountrysideScene(engine::Scene& scene, std::uint64_t seed) {
         const char* road;
         float share;
     } repairs[] = {
-        {"RepairPoint_East", "CircuitLane", 0.06f}, {"RepairPoint_North", "CircuitLane", 0.4f},
-        {"RepairPoint_West", "CircuitLane", 0.56f}, {"RepairPoint_South", "SouthLane", 0.5f},
+        {"RepairPoint_East", "CircuitLane", 0.06f},       {"RepairPoint_North", "CircuitLane", 0.4f},
+        {"RepairPoint_West", "CircuitLane", 0.56f},       {"RepairPoint_South", "SouthLane", 0.5f},
         {"RepairPoint_Hollow", "HollowFarmTrack", 0.55f},
     };
     for (const auto& r : repairs) {
@@ -468,7 +526,8 @@ void buildCountrysideScene(engine::Scene& scene, std::uint64_t seed) {
         w.gateTo("countryside", to, ground(yardPoint(plaza, {0.0f, 2.0f})), plaza.yaw, 9.0f);
     }
 
-    const char* bonusRoads[] = {"CircuitLane", "HollowFarmTrack", "CircuitLane", "MillTrack", "CircuitLane", "HilltopFarmTrack"};
+    const char* bonusRoads[] = {"CircuitLane", "HollowFarmTrack", "CircuitLane",
+                                "MillTrack",   "CircuitLane",     "HilltopFarmTrack"};
     for (int i = 0; i < 12; ++i) {
         const Road& road = *land.road(bonusRoads[i % 6]);
         const RoadPoint p = Landscape::along(road, dice.uniform(0.15f, 0.85f) * road.length());
@@ -480,7 +539,8 @@ void buildCountrysideScene(engine::Scene& scene, std::uint64_t seed) {
     w.scatterBonuses(landPtr, 26, kPond + 0.2f);
 
     // Hedges along the asphalt lanes, then the trees, bales and stones of the farmland.
-    for (const char* lane : {"CircuitLane", "CrestLane", "SouthLane", "WestLane", "EastLane"}) hedgeLane(w, land, *land.road(lane));
+    for (const char* lane : {"CircuitLane", "CrestLane", "SouthLane", "WestLane", "EastLane"})
+        hedgeLane(w, land, *land.road(lane));
     farmland(w, land, seed);
     w.finishProps();
 }

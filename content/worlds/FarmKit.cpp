@@ -17,7 +17,9 @@ using engine::Color;
 
 constexpr float kPi = 3.14159265f;
 
-Color scaled(Color c, float f) { return {std::min(c.r * f, 1.0f), std::min(c.g * f, 1.0f), std::min(c.b * f, 1.0f), c.a}; }
+Color scaled(Color c, float f) {
+    return {std::min(c.r * f, 1.0f), std::min(c.g * f, 1.0f), std::min(c.b * f, 1.0f), c.a};
+}
 
 void quad(engine::Mesh& m, const Mat4& place, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color color) {
     addFlatTriangle(m, place, a, b, c, color);
@@ -61,7 +63,9 @@ void hedgeLane(WorldBuilder& w, const Landscape& land, const Road& road) {
     Dice& dice = w.dice();
     const float offset = road.width * 0.5f + 1.9f;  // (m) from the centre line to the hedge's middle
     constexpr float kPiece = 6.0f;                  // (m)
-    const auto inside = [&](Vec2 p) { return std::fabs(p.x) < land.half() - 4.0f && std::fabs(p.y) < land.half() - 4.0f; };
+    const auto inside = [&](Vec2 p) {
+        return std::fabs(p.x) < land.half() - 4.0f && std::fabs(p.y) < land.half() - 4.0f;
+    };
     for (float s = kPiece * 0.5f; s + kPiece * 0.5f < road.length(); s += kPiece) {
         if (dice.chance(0.08f)) continue;  // a field gate
         const RoadPoint a = Landscape::along(road, s - kPiece * 0.5f), b = Landscape::along(road, s + kPiece * 0.5f);
@@ -90,9 +94,10 @@ void barn(WorldBuilder& w, Vec3 base, float heading, float width, float depth, f
     const Mat4 place = placeAt(base, heading);
     // Big doors on the front (+z) with a white frame.
     const float hd = depth * 0.5f + 0.03f, dw = width * 0.3f, dh = height * 0.8f;
-    quad(m, place, {dw + 0.3f, 0.0f, hd}, {dw + 0.3f, dh + 0.3f, hd}, {-dw - 0.3f, dh + 0.3f, hd}, {-dw - 0.3f, 0.0f, hd},
-         Color::rgba8(236, 232, 222));
-    quad(m, place, {dw, 0.0f, hd + 0.02f}, {dw, dh, hd + 0.02f}, {-dw, dh, hd + 0.02f}, {-dw, 0.0f, hd + 0.02f}, scaled(walls, 0.7f));
+    quad(m, place, {dw + 0.3f, 0.0f, hd}, {dw + 0.3f, dh + 0.3f, hd}, {-dw - 0.3f, dh + 0.3f, hd},
+         {-dw - 0.3f, 0.0f, hd}, Color::rgba8(236, 232, 222));
+    quad(m, place, {dw, 0.0f, hd + 0.02f}, {dw, dh, hd + 0.02f}, {-dw, dh, hd + 0.02f}, {-dw, 0.0f, hd + 0.02f},
+         scaled(walls, 0.7f));
 }
 
 void silo(WorldBuilder& w, Vec3 base, float radius, float height, Color color) {
@@ -116,16 +121,21 @@ void church(WorldBuilder& w, const std::string& name, Vec3 base, float heading) 
     engine::Mesh& m = w.propMesh(WorldBuilder::PropMesh::Buildings);
     const Mat4 place = placeAt(base, heading);
     const float tz = -kNaveLength * 0.5f - kTower * 0.5f + 0.2f;
-    addBox(m, place, {0.0f, kTowerHeight * 0.5f - 0.3f, tz}, {kTower * 0.5f, kTowerHeight * 0.5f + 0.3f, kTower * 0.5f}, scaled(stone, 0.95f));
+    addBox(m, place, {0.0f, kTowerHeight * 0.5f - 0.3f, tz}, {kTower * 0.5f, kTowerHeight * 0.5f + 0.3f, kTower * 0.5f},
+           scaled(stone, 0.95f));
     // A clock face and belfry openings.
     for (const float y : {kTowerHeight - 2.2f}) {
         quad(m, place, {-0.8f, y - 0.8f, tz - kTower * 0.5f - 0.02f}, {-0.8f, y + 0.8f, tz - kTower * 0.5f - 0.02f},
-             {0.8f, y + 0.8f, tz - kTower * 0.5f - 0.02f}, {0.8f, y - 0.8f, tz - kTower * 0.5f - 0.02f}, Color::rgba8(40, 40, 46));
+             {0.8f, y + 0.8f, tz - kTower * 0.5f - 0.02f}, {0.8f, y - 0.8f, tz - kTower * 0.5f - 0.02f},
+             Color::rgba8(40, 40, 46));
     }
-    frustum(m, placeAt(base, heading) * glm::translate(Mat4(1.0f), Vec3(0.0f, 0.0f, tz)) *
-                   glm::rotate(Mat4(1.0f), glm::radians(45.0f), Vec3(0, 1, 0)),
+    frustum(m,
+            placeAt(base, heading) * glm::translate(Mat4(1.0f), Vec3(0.0f, 0.0f, tz)) *
+                glm::rotate(Mat4(1.0f), glm::radians(45.0f), Vec3(0, 1, 0)),
             kTowerHeight, kTower * 0.72f, kTowerHeight + kSpire, 0.0f, 4, slate);
-    w.solid("ChurchTower", base + Vec3(glm::rotate(Mat4(1.0f), glm::radians(heading), Vec3(0, 1, 0)) * engine::Vec4(0, kTowerHeight * 0.5f, tz, 0)),
+    w.solid("ChurchTower",
+            base + Vec3(glm::rotate(Mat4(1.0f), glm::radians(heading), Vec3(0, 1, 0)) *
+                        engine::Vec4(0, kTowerHeight * 0.5f, tz, 0)),
             heading, {kTower, kTowerHeight, kTower});
     // The weather vane: a rod on the spire and an arrow turning slowly round it.
     const Vec3 top = Vec3(place * engine::Vec4(0.0f, kTowerHeight + kSpire, tz, 1.0f));
@@ -142,15 +152,16 @@ void church(WorldBuilder& w, const std::string& name, Vec3 base, float heading) 
     vane.addComponent<game::WeatherVaneBlade>().speed = 0.35f;
 }
 
-engine::SceneObject& windmill(WorldBuilder& w, engine::Scene& scene, const std::string& name, Vec3 base, float heading) {
+engine::SceneObject& windmill(WorldBuilder& w, engine::Scene& scene, const std::string& name, Vec3 base,
+                              float heading) {
     constexpr float kHeight = 13.0f, kFoot = 3.6f, kTop = 2.3f;
     engine::Mesh& m = w.propMesh(WorldBuilder::PropMesh::Buildings);
     const Mat4 place = placeAt(base, heading);
     frustum(m, place, -0.4f, kFoot, kHeight, kTop, 8, Color::rgba8(236, 228, 208));
     // The cap, a door and a gallery round the tower.
     frustum(m, place, kHeight, kTop + 0.3f, kHeight + 2.6f, 0.4f, 8, Color::rgba8(92, 70, 54));
-    quad(m, place, {0.6f, 0.0f, kFoot - 0.05f}, {0.6f, 2.2f, kFoot - 0.3f}, {-0.6f, 2.2f, kFoot - 0.3f}, {-0.6f, 0.0f, kFoot - 0.05f},
-         Color::rgba8(80, 60, 44));
+    quad(m, place, {0.6f, 0.0f, kFoot - 0.05f}, {0.6f, 2.2f, kFoot - 0.3f}, {-0.6f, 2.2f, kFoot - 0.3f},
+         {-0.6f, 0.0f, kFoot - 0.05f}, Color::rgba8(80, 60, 44));
     frustum(m, place, 4.6f, kFoot + 0.4f, 4.8f, kFoot + 0.4f, 8, Color::rgba8(110, 84, 60));
     w.solid("Windmill", base + Vec3(0.0f, kHeight * 0.5f, 0.0f), heading, {kFoot * 1.6f, kHeight, kFoot * 1.6f});
 

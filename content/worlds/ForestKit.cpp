@@ -16,21 +16,25 @@ using engine::Color;
 
 constexpr float kPi = 3.14159265f;
 
-Color scaled(Color c, float f) { return {std::min(c.r * f, 1.0f), std::min(c.g * f, 1.0f), std::min(c.b * f, 1.0f), c.a}; }
+Color scaled(Color c, float f) {
+    return {std::min(c.r * f, 1.0f), std::min(c.g * f, 1.0f), std::min(c.b * f, 1.0f), c.a};
+}
 
 // A cone from radius at y0 to a point at y1, flat faces, no base (it stands on a trunk).
 void crown(engine::Mesh& m, const Mat4& place, float y0, float radius, float y1, int sides, Color color) {
     for (int i = 0; i < sides; ++i) {
         const float a0 = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(sides);
         const float a1 = 2.0f * kPi * static_cast<float>(i + 1) / static_cast<float>(sides);
-        const Vec3 b0{radius * std::sin(a0), y0, radius * std::cos(a0)}, b1{radius * std::sin(a1), y0, radius * std::cos(a1)};
+        const Vec3 b0{radius * std::sin(a0), y0, radius * std::cos(a0)},
+            b1{radius * std::sin(a1), y0, radius * std::cos(a1)};
         addFlatTriangle(m, place, b0, b1, {0, y1, 0}, scaled(color, 0.86f + 0.14f * static_cast<float>(i % 2)));
         addFlatTriangle(m, place, b1, b0, {0, y0 + (y1 - y0) * 0.08f, 0}, scaled(color, 0.55f));
     }
 }
 
 // A rounded crown: a band widening then closing, in two frustums and a cap.
-void roundCrown(engine::Mesh& m, const Mat4& place, float y0, float y1, float y2, float r0, float r1, int sides, Color color) {
+void roundCrown(engine::Mesh& m, const Mat4& place, float y0, float y1, float y2, float r0, float r1, int sides,
+                Color color) {
     for (int i = 0; i < sides; ++i) {
         const float a0 = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(sides);
         const float a1 = 2.0f * kPi * static_cast<float>(i + 1) / static_cast<float>(sides);
@@ -66,8 +70,10 @@ void forestTree(WorldBuilder& w, Vec3 base, float heading, float height, int kin
         const float t = dice.uniform(0.0f, 1.0f);
         const Color leaves = Color{0.24f + 0.12f * t, 0.40f + 0.12f * t, 0.16f + 0.04f * t, 1.0f};
         const bool birch = dice.chance(0.25f);
-        addBox(m, place, {0, height * 0.22f, 0}, {0.2f, height * 0.22f, 0.2f}, birch ? Color::rgba8(210, 206, 196) : trunk);
-        roundCrown(m, place, height * 0.35f, height * 0.62f, height, height * 0.2f, height * 0.32f, detailed ? 7 : 5, leaves);
+        addBox(m, place, {0, height * 0.22f, 0}, {0.2f, height * 0.22f, 0.2f},
+               birch ? Color::rgba8(210, 206, 196) : trunk);
+        roundCrown(m, place, height * 0.35f, height * 0.62f, height, height * 0.2f, height * 0.32f, detailed ? 7 : 5,
+                   leaves);
     }
     w.solid("Tree", base + Vec3(0.0f, 1.5f, 0.0f), heading, {0.7f, 3.0f, 0.7f});
 }
@@ -77,7 +83,8 @@ void addLog(engine::Mesh& m, const Mat4& place, float length, float radius, Colo
     const float hl = length * 0.5f;
     const auto at = [&](float x, float a) { return Vec3(x, radius + radius * std::cos(a), radius * std::sin(a)); };
     for (int i = 0; i < kSides; ++i) {
-        const float a0 = 2.0f * kPi * static_cast<float>(i) / kSides, a1 = 2.0f * kPi * static_cast<float>(i + 1) / kSides;
+        const float a0 = 2.0f * kPi * static_cast<float>(i) / kSides,
+                    a1 = 2.0f * kPi * static_cast<float>(i + 1) / kSides;
         const Color c = scaled(bark, 0.8f + 0.2f * std::cos(a0 * 0.5f + a1 * 0.5f) * 0.5f + 0.1f);
         addFlatTriangle(m, place, at(-hl, a0), at(hl, a1), at(hl, a0), c);
         addFlatTriangle(m, place, at(-hl, a0), at(-hl, a1), at(hl, a1), c);
@@ -98,7 +105,8 @@ void logPile(WorldBuilder& w, Vec3 base, float heading, int rows, float length) 
             const float y = static_cast<float>(row) * kRadius * 1.75f;
             const float tint = dice.uniform(0.85f, 1.1f);
             // Each log along the pile's heading (its own x), slightly uneven in length.
-            const Mat4 place = placeAt(base, heading + 90.0f) * glm::translate(Mat4(1.0f), Vec3(dice.uniform(-0.2f, 0.2f), y, z));
+            const Mat4 place =
+                placeAt(base, heading + 90.0f) * glm::translate(Mat4(1.0f), Vec3(dice.uniform(-0.2f, 0.2f), y, z));
             addLog(m, place, length * dice.uniform(0.94f, 1.0f), kRadius, scaled(Color::rgba8(110, 80, 54), tint), cut);
         }
     }

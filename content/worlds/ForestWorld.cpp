@@ -39,10 +39,10 @@ constexpr int kSamples = 200;
 constexpr float kCell = 3.6f;
 constexpr Vec3 kOrigin{-2000.0f, 0.0f, 2000.0f};
 constexpr float kWater = kForestWaterLevel;
-constexpr float kRoadMinHeight = kWater + 1.2f;   // (m) the asphalt stays dry, over the river on a causeway
-constexpr float kFordDepth = 0.3f;                 // (m) of water over a ford's bed
+constexpr float kRoadMinHeight = kWater + 1.2f;  // (m) the asphalt stays dry, over the river on a causeway
+constexpr float kFordDepth = 0.3f;               // (m) of water over a ford's bed
 constexpr float kTrailMinHeight = kWater - kFordDepth;
-constexpr float kTrailWidth = 5.5f;                // (m) the roads are 8
+constexpr float kTrailWidth = 5.5f;  // (m) the roads are 8
 
 constexpr Vec2 kLake{-225.0f, -215.0f};
 constexpr float kLakeRadius = 30.0f;
@@ -75,7 +75,8 @@ Landscape::HeightFn forestGround(std::uint64_t seed) {
     const Noise noise(static_cast<std::uint32_t>(seed ^ (seed >> 27)));
     const float edgeStart = half() - 58.0f;
     return [noise, edgeStart](float x, float z) {
-        float h = 9.0f + 5.5f * noise.fbm(x * 0.006f + 1.3f, z * 0.006f - 2.1f, 4) + 1.5f * noise.fbm(x * 0.03f, z * 0.03f, 2);
+        float h = 9.0f + 5.5f * noise.fbm(x * 0.006f + 1.3f, z * 0.006f - 2.1f, 4) +
+                  1.5f * noise.fbm(x * 0.03f, z * 0.03f, 2);
         h = std::max(h, kWater + 1.6f);
         // Wooded hills round the valley keep the cars in.
         const float edge = std::max(std::fabs(x), std::fabs(z));
@@ -101,7 +102,9 @@ Landscape::HeightFn forestGround(std::uint64_t seed) {
 }
 
 Vec2 xz(Vec3 p) { return {p.x, p.z}; }
-Vec2 onRoad(const Landscape& land, const char* road, Vec2 p) { return xz(Landscape::nearestOn(*land.road(road), p).position); }
+Vec2 onRoad(const Landscape& land, const char* road, Vec2 p) {
+    return xz(Landscape::nearestOn(*land.road(road), p).position);
+}
 
 Road trail(std::string name, std::vector<Vec2> controls, bool loop = false) {
     Road r{std::move(name), std::move(controls), kTrailWidth, loop, 5.0f};
@@ -153,18 +156,31 @@ WorldBuilder::SurfacePaint forestSurface(std::uint64_t seed) {
 std::unique_ptr<Landscape> forestLandscape(std::uint64_t seed) {
     auto land = std::make_unique<Landscape>(kSamples, kCell, forestGround(seed));
     land->addYard({"Lodge", {-45.0f, -175.0f}, {12.0f, 10.0f}, 0.0f, 8.0f, 0.0f, true}, std::nullopt, kRoadMinHeight);
-    land->addYard({"SawmillYard", {-205.0f, 110.0f}, {16.0f, 13.0f}, -30.0f, 8.0f, 0.0f, true}, std::nullopt, kRoadMinHeight);
-    land->addYard({"CampYard", {200.0f, -165.0f}, {14.0f, 12.0f}, 20.0f, 8.0f, 0.0f, true}, std::nullopt, kRoadMinHeight);
-    land->addYard({"CabinYard", {-172.0f, -172.0f}, {10.0f, 9.0f}, -50.0f, 8.0f, 0.0f, true}, std::nullopt, kRoadMinHeight);
-    land->addYard({"SouthGatePlaza", {-35.0f, -290.0f}, {10.0f, 7.0f}, 180.0f, 6.0f, 0.0f, true}, std::nullopt, kRoadMinHeight);
-    land->addYard({"EastGatePlaza", {290.0f, 20.0f}, {10.0f, 7.0f}, 90.0f, 6.0f, 0.0f, true}, std::nullopt, kRoadMinHeight);
+    land->addYard({"SawmillYard", {-205.0f, 110.0f}, {16.0f, 13.0f}, -30.0f, 8.0f, 0.0f, true}, std::nullopt,
+                  kRoadMinHeight);
+    land->addYard({"CampYard", {200.0f, -165.0f}, {14.0f, 12.0f}, 20.0f, 8.0f, 0.0f, true}, std::nullopt,
+                  kRoadMinHeight);
+    land->addYard({"CabinYard", {-172.0f, -172.0f}, {10.0f, 9.0f}, -50.0f, 8.0f, 0.0f, true}, std::nullopt,
+                  kRoadMinHeight);
+    land->addYard({"SouthGatePlaza", {-35.0f, -290.0f}, {10.0f, 7.0f}, 180.0f, 6.0f, 0.0f, true}, std::nullopt,
+                  kRoadMinHeight);
+    land->addYard({"EastGatePlaza", {290.0f, 20.0f}, {10.0f, 7.0f}, 90.0f, 6.0f, 0.0f, true}, std::nullopt,
+                  kRoadMinHeight);
 
-    land->addRoad({"ForestRoad", {{-45.0f, -175.0f}, {-58.0f, -110.0f}, {-90.0f, -30.0f}, {-150.0f, 50.0f}, {-205.0f, 110.0f}}, 8.0f},
+    land->addRoad({"ForestRoad",
+                   {{-45.0f, -175.0f}, {-58.0f, -110.0f}, {-90.0f, -30.0f}, {-150.0f, 50.0f}, {-205.0f, 110.0f}},
+                   8.0f},
                   kRoadMinHeight);
     land->addRoad({"SouthGateRoad", {{-45.0f, -175.0f}, {-40.0f, -235.0f}, {-35.0f, -290.0f}}, 8.0f}, kRoadMinHeight);
     const Vec2 east = onRoad(*land, "ForestRoad", {-62.0f, -100.0f});
-    land->addRoad({"EastRoad", {east, {0.0f, -84.0f}, {riverX(-78.0f), -78.0f}, {110.0f, -70.0f}, {180.0f, -45.0f}, {245.0f, 12.0f},
-                                {290.0f, 20.0f}},
+    land->addRoad({"EastRoad",
+                   {east,
+                    {0.0f, -84.0f},
+                    {riverX(-78.0f), -78.0f},
+                    {110.0f, -70.0f},
+                    {180.0f, -45.0f},
+                    {245.0f, 12.0f},
+                    {290.0f, 20.0f}},
                    8.0f},
                   kRoadMinHeight);
     const Vec2 camp = onRoad(*land, "EastRoad", {150.0f, -60.0f});
@@ -175,14 +191,31 @@ std::unique_ptr<Landscape> forestLandscape(std::uint64_t seed) {
     // The Trail: a loop through the northern woods, fording the river twice.
     const Vec2 f0 = ford(0), f1 = ford(1);
     land->addRoad(trail("Trail",
-                        {{-150.0f, 135.0f}, {-110.0f, 195.0f}, {-70.0f, 255.0f}, {-10.0f, 278.0f}, {f0.x - 32.0f, f0.y + 5.0f}, f0,
-                         {f0.x + 30.0f, f0.y - 4.0f}, {160.0f, 244.0f}, {212.0f, 205.0f}, {232.0f, 145.0f}, {200.0f, 92.0f},
-                         {f1.x + 33.0f, f1.y + 3.0f}, f1, {f1.x - 32.0f, f1.y}, {20.0f, 78.0f}, {-50.0f, 96.0f}, {-110.0f, 112.0f}},
+                        {{-150.0f, 135.0f},
+                         {-110.0f, 195.0f},
+                         {-70.0f, 255.0f},
+                         {-10.0f, 278.0f},
+                         {f0.x - 32.0f, f0.y + 5.0f},
+                         f0,
+                         {f0.x + 30.0f, f0.y - 4.0f},
+                         {160.0f, 244.0f},
+                         {212.0f, 205.0f},
+                         {232.0f, 145.0f},
+                         {200.0f, 92.0f},
+                         {f1.x + 33.0f, f1.y + 3.0f},
+                         f1,
+                         {f1.x - 32.0f, f1.y},
+                         {20.0f, 78.0f},
+                         {-50.0f, 96.0f},
+                         {-110.0f, 112.0f}},
                         true),
                   kTrailMinHeight);
-    land->addRoad(trail("SawmillTrail", {{-205.0f, 110.0f}, {-180.0f, 126.0f}, onRoad(*land, "Trail", {-152.0f, 132.0f})}),
-                  kTrailMinHeight);
-    land->addRoad(trail("RiverTrail", {onRoad(*land, "EastRoad", {205.0f, -22.0f}), {226.0f, 22.0f}, {214.0f, 60.0f},
+    land->addRoad(
+        trail("SawmillTrail", {{-205.0f, 110.0f}, {-180.0f, 126.0f}, onRoad(*land, "Trail", {-152.0f, 132.0f})}),
+        kTrailMinHeight);
+    land->addRoad(trail("RiverTrail", {onRoad(*land, "EastRoad", {205.0f, -22.0f}),
+                                       {226.0f, 22.0f},
+                                       {214.0f, 60.0f},
                                        onRoad(*land, "Trail", {200.0f, 92.0f})}),
                   kRoadMinHeight);
     land->finish();
@@ -232,8 +265,8 @@ void bridgeRails(WorldBuilder& w, const Landscape& land) {
 // Props round a depot yard: tried at points of the yard's own frame, each
 // placed only where it stands clear of the paving.
 template <typename Place>
-void aroundYard(WorldBuilder& w, const Landscape& land, const Yard& yard, std::initializer_list<Vec2> spots, float radius,
-                Place place) {
+void aroundYard(WorldBuilder& w, const Landscape& land, const Yard& yard, std::initializer_list<Vec2> spots,
+                float radius, Place place) {
     for (const Vec2 local : spots) {
         const Vec2 p = yardPoint(yard, local);
         if (!w.clearForProp(land, p, radius, kWater + 0.8f)) continue;
@@ -328,21 +361,22 @@ void buildForestScene(engine::Scene& scene, std::uint64_t seed) {
         ++stretch;
         if (fromFord < kFordApproach || std::fabs(zc - causewayZ) < 20.0f) {
             // Shallow water by a ford, or under the causeway: drawn, and no volume.
-            shallowWater(w, scene, "RiverShallows_" + std::to_string(stretch), {c.x, kWater, c.y}, heading, {10.0f, 9.5f},
-                         riverColour);
+            shallowWater(w, scene, "RiverShallows_" + std::to_string(stretch), {c.x, kWater, c.y}, heading,
+                         {10.0f, 9.5f}, riverColour);
             continue;
         }
-        SceneObject& o = w.water("River_" + std::to_string(stretch), c, {7.0f, 8.5f}, kWater, 3.2f, {10.0f, 9.5f}, riverColour);
+        SceneObject& o =
+            w.water("River_" + std::to_string(stretch), c, {7.0f, 8.5f}, kWater, 3.2f, {10.0f, 9.5f}, riverColour);
         o.setLocalRotation(engine::eulerDegrees(0.0f, heading, 0.0f));
     }
     for (int i = 0; i < 2; ++i) {
         const Vec2 f = ford(i);
         const float heading = glm::degrees(std::atan2(riverX(f.y + 1.0f) - riverX(f.y - 1.0f), 2.0f));
-        shallowWater(w, scene, "Ford_" + std::to_string(i + 1), {f.x, kWater, f.y}, heading, {kFordSurface, kFordSurface},
-                     riverColour);
+        shallowWater(w, scene, "Ford_" + std::to_string(i + 1), {f.x, kWater, f.y}, heading,
+                     {kFordSurface, kFordSurface}, riverColour);
     }
-    w.water("Lake", kLake, {kLakeRadius + 4.0f, kLakeRadius + 4.0f}, kWater, 4.0f, {kLakeRadius + 9.0f, kLakeRadius + 9.0f},
-            engine::Color::rgba8(44, 88, 102, 215));
+    w.water("Lake", kLake, {kLakeRadius + 4.0f, kLakeRadius + 4.0f}, kWater, 4.0f,
+            {kLakeRadius + 9.0f, kLakeRadius + 9.0f}, engine::Color::rgba8(44, 88, 102, 215));
 
     // The start: in the Lodge's yard beside the road, facing north up the Forest Road.
     const Yard& lodge = *land.yard("Lodge");
@@ -361,43 +395,59 @@ void buildForestScene(engine::Scene& scene, std::uint64_t seed) {
     w.jobPosition(kCamp, ground(campYard.centre), campYard.yaw, {10.0f, 10.0f});
     w.jobPosition(kCabin, ground(cabinYard.centre), cabinYard.yaw, {9.0f, 9.0f});
     w.offerJobs(kSawmill, {
-        {"Planks for the lumber camp", 400, 1500, kCamp, game::ItemType::Wood, "Take the planks to the lumber camp"},
-        {"Sawdust sacks for the cabin", 200, 900, kCabin, game::ItemType::Box2, "Take the sawdust to the cabin by the lake"},
-    });
-    w.offerJobs(kCamp, {
-        {"Logs for the sawmill", 500, 1700, kSawmill, game::ItemType::Wood, "Take the logs to the sawmill"},
-        {"Chain oil for the sawmill", 300, 1200, kSawmill, game::ItemType::Barrel1, "Take the oil to the sawmill"},
-        {"Tinned food for the cabin", 250, 1100, kCabin, game::ItemType::Box1, "Take the food to the cabin by the lake"},
-    });
+                              {"Planks for the lumber camp", 400, 1500, kCamp, game::ItemType::Wood,
+                               "Take the planks to the lumber camp"},
+                              {"Sawdust sacks for the cabin", 200, 900, kCabin, game::ItemType::Box2,
+                               "Take the sawdust to the cabin by the lake"},
+                          });
+    w.offerJobs(
+        kCamp,
+        {
+            {"Logs for the sawmill", 500, 1700, kSawmill, game::ItemType::Wood, "Take the logs to the sawmill"},
+            {"Chain oil for the sawmill", 300, 1200, kSawmill, game::ItemType::Barrel1, "Take the oil to the sawmill"},
+            {"Tinned food for the cabin", 250, 1100, kCabin, game::ItemType::Box1,
+             "Take the food to the cabin by the lake"},
+        });
     w.offerJobs(kCabin, {
-        {"Smoked fish for the lumber camp", 300, 1300, kCamp, game::ItemType::Box2, "Take the fish to the lumber camp"},
-        {"Lamp oil for the sawmill", 250, 1000, kSawmill, game::ItemType::Barrel2, "Take the lamp oil to the sawmill"},
-    });
+                            {"Smoked fish for the lumber camp", 300, 1300, kCamp, game::ItemType::Box2,
+                             "Take the fish to the lumber camp"},
+                            {"Lamp oil for the sawmill", 250, 1000, kSawmill, game::ItemType::Barrel2,
+                             "Take the lamp oil to the sawmill"},
+                        });
     const engine::Color shedWalls = engine::Color::rgba8(128, 92, 60), shedRoof = engine::Color::rgba8(72, 66, 60);
     w.yardHouses(land, mill, 10.0f, 8.0f, 5.5f, shedWalls, shedRoof);
     const float mx = mill.halfSize.x, mz = mill.halfSize.y;
-    aroundYard(w, land, mill, {{-mx - 8.0f, -7.0f}, {-mx - 8.0f, 0.0f}, {-mx - 8.0f, 7.0f}, {mx + 8.0f, -7.0f}, {mx + 8.0f, 0.0f},
-                               {mx + 8.0f, 7.0f}},
+    aroundYard(w, land, mill,
+               {{-mx - 8.0f, -7.0f},
+                {-mx - 8.0f, 0.0f},
+                {-mx - 8.0f, 7.0f},
+                {mx + 8.0f, -7.0f},
+                {mx + 8.0f, 0.0f},
+                {mx + 8.0f, 7.0f}},
                3.0f, [&](Vec3 p, float yaw) { logPile(w, p, yaw, 4, 7.0f); });
     aroundYard(w, land, mill, {{-6.0f, -mz - 8.0f}, {4.0f, -mz - 8.0f}, {-6.0f, mz + 8.0f}}, 3.0f,
                [&](Vec3 p, float yaw) { plankStack(w, p, yaw + 90.0f, 5.0f, 1.2f); });
     const float cx = campYard.halfSize.x;
-    aroundYard(w, land, campYard, {{-cx - 8.0f, -4.0f}, {-cx - 8.0f, 4.0f}, {cx + 8.0f, -4.0f}, {cx + 8.0f, 4.0f}}, 3.0f,
-               [&](Vec3 p, float yaw) { logPile(w, p, yaw, 3, 6.0f); });
-    aroundYard(w, land, campYard, {{-6.0f, campYard.halfSize.y + 9.5f}, {6.0f, campYard.halfSize.y + 9.5f}, {0.0f, -campYard.halfSize.y - 9.5f}},
-               4.5f, [&](Vec3 p, float yaw) { logCabin(w, p, yaw + 180.0f, 6.0f, 5.0f, 3.0f); });
+    aroundYard(w, land, campYard, {{-cx - 8.0f, -4.0f}, {-cx - 8.0f, 4.0f}, {cx + 8.0f, -4.0f}, {cx + 8.0f, 4.0f}},
+               3.0f, [&](Vec3 p, float yaw) { logPile(w, p, yaw, 3, 6.0f); });
+    aroundYard(
+        w, land, campYard,
+        {{-6.0f, campYard.halfSize.y + 9.5f}, {6.0f, campYard.halfSize.y + 9.5f}, {0.0f, -campYard.halfSize.y - 9.5f}},
+        4.5f, [&](Vec3 p, float yaw) { logCabin(w, p, yaw + 180.0f, 6.0f, 5.0f, 3.0f); });
     aroundYard(w, land, cabinYard, {{0.0f, -cabinYard.halfSize.y - 10.0f}, {-cabinYard.halfSize.x - 10.0f, 0.0f}}, 5.0f,
                [&](Vec3 p, float yaw) { logCabin(w, p, yaw, 8.0f, 6.0f, 3.2f); });
     aroundYard(w, land, cabinYard, {{cabinYard.halfSize.x + 7.0f, 3.0f}, {cabinYard.halfSize.x + 7.0f, -4.0f}}, 2.5f,
                [&](Vec3 p, float yaw) { logPile(w, p, yaw, 3, 3.0f); });
     const Yard& lodgeYard = *land.yard("Lodge");
-    w.yardHouses(land, lodgeYard, 9.0f, 7.0f, 3.4f, engine::Color::rgba8(132, 96, 62), engine::Color::rgba8(60, 74, 58));
+    w.yardHouses(land, lodgeYard, 9.0f, 7.0f, 3.4f, engine::Color::rgba8(132, 96, 62),
+                 engine::Color::rgba8(60, 74, 58));
     // A jetty from the lake's shore towards the cabin.
     {
         const Vec2 dir = glm::normalize(cabinYard.centre - kLake);
         const Vec2 from = kLake + dir * (kLakeRadius - 14.0f);
         const float heading = glm::degrees(std::atan2(dir.x, dir.y));
-        w.block({from.x, kWater + 0.25f, from.y}, heading, {2.2f, 0.2f, 18.0f}, engine::Color::rgba8(110, 84, 58), false);
+        w.block({from.x, kWater + 0.25f, from.y}, heading, {2.2f, 0.2f, 18.0f}, engine::Color::rgba8(110, 84, 58),
+                false);
     }
 
     bridgeRails(w, land);
@@ -407,8 +457,8 @@ void buildForestScene(engine::Scene& scene, std::uint64_t seed) {
         const char* road;
         float share;
     } repairs[] = {
-        {"RepairPoint_Lodge", "ForestRoad", 0.25f}, {"RepairPoint_Causeway", "EastRoad", 0.2f},
-        {"RepairPoint_Camp", "CampRoad", 0.5f},     {"RepairPoint_Trail", "Trail", 0.55f},
+        {"RepairPoint_Lodge", "ForestRoad", 0.25f},  {"RepairPoint_Causeway", "EastRoad", 0.2f},
+        {"RepairPoint_Camp", "CampRoad", 0.5f},      {"RepairPoint_Trail", "Trail", 0.55f},
         {"RepairPoint_Sawmill", "ForestRoad", 0.8f},
     };
     for (const auto& r : repairs) {

@@ -16,8 +16,8 @@ SceneObject& jumpHump(WorldBuilder& w, const Road& road, float at, const HumpSha
     const float grade = (end.position.y - foot.position.y) / length;  // rise per metre of the road under it
     SceneObject& hump = w.object("Ramp", foot.position - Vec3(0.0f, 0.05f, 0.0f), foot.heading);
     hump.setLayer(kLayerGround);
-    engine::MeshRef mesh = humpMesh(road.width + 0.6f, shape.rise, shape.top, shape.fall, shape.height, 0.8f, shape.slope,
-                                    shape.crown, "Hump" + where);
+    engine::MeshRef mesh = humpMesh(road.width + 0.6f, shape.rise, shape.top, shape.fall, shape.height, 0.8f,
+                                    shape.slope, shape.crown, "Hump" + where);
     for (engine::Vertex& v : mesh->vertices) v.position.y += grade * v.position.z;
     auto& collider = hump.addComponent<engine::MeshCollider>();
     collider.mesh = mesh;

@@ -14,7 +14,9 @@ namespace {
 
 using engine::Color;
 
-Color scaled(Color c, float f) { return {std::min(c.r * f, 1.0f), std::min(c.g * f, 1.0f), std::min(c.b * f, 1.0f), 1.0f}; }
+Color scaled(Color c, float f) {
+    return {std::min(c.r * f, 1.0f), std::min(c.g * f, 1.0f), std::min(c.b * f, 1.0f), 1.0f};
+}
 
 // A repeatable value in [-1, 1] for a row of a road.
 float rowJitter(std::uint32_t road, std::uint32_t row) {
@@ -95,8 +97,10 @@ engine::MeshRef humpMesh(float width, float rise, float top, float fall, float h
         const bool right = x > 0.0f;
         const Vec3 p[] = {{x, -bury, 0}, {x, 0, 0}, {x, height, z1}, {x, height, z2}, {x, 0, z3}, {x, -bury, z3}};
         for (int i = 1; i + 1 < 6; ++i) {
-            if (right) addFlatTriangle(*mesh, id, p[0], p[i], p[i + 1], side);
-            else addFlatTriangle(*mesh, id, p[0], p[i + 1], p[i], side);
+            if (right)
+                addFlatTriangle(*mesh, id, p[0], p[i], p[i + 1], side);
+            else
+                addFlatTriangle(*mesh, id, p[0], p[i + 1], p[i], side);
         }
     }
     // The buried ends and the bottom.

@@ -14,9 +14,9 @@
 namespace content::worlds {
 
 struct TrailLook {
-    engine::Color bed = engine::Color::rgba8(116, 92, 64);    // the crown between the tracks
-    engine::Color ruts = engine::Color::rgba8(92, 72, 50);    // the two wheel tracks
-    engine::Color edge = engine::Color::rgba8(100, 96, 64);   // the outer edges, towards the ground's own colour
+    engine::Color bed = engine::Color::rgba8(116, 92, 64);   // the crown between the tracks
+    engine::Color ruts = engine::Color::rgba8(92, 72, 50);   // the two wheel tracks
+    engine::Color edge = engine::Color::rgba8(100, 96, 64);  // the outer edges, towards the ground's own colour
     float speckle = 0.06f;  // [0, 1] how much each row's colour varies (gravel shows more)
     float lift = 0.05f;     // (m) above the terrain, against flicker
 };

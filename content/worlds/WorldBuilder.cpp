@@ -87,28 +87,35 @@ void forCellsOfRoad(const engine::SurfaceMap& map, const Landscape& land, const 
 // except where a paved road or a paved yard crosses them.
 void markUnpavedWays(engine::SurfaceMap& map, const Landscape& land, engine::Surface paved) {
     std::vector<char> marked(map.cells.size(), 0);
+    const auto index = [&](int ix, int iz) {
+        return static_cast<size_t>(iz) * static_cast<size_t>(map.resolutionX) + static_cast<size_t>(ix);
+    };
     for (const Road& road : land.roads()) {
         if (!road.surface) continue;
         forCellsOfRoad(map, land, road, [&](int ix, int iz) {
             map.at(ix, iz) = *road.surface;
-            marked[static_cast<size_t>(iz) * static_cast<size_t>(map.resolutionX) + static_cast<size_t>(ix)] = 1;
+            marked[index(ix, iz)] = 1;
         });
     }
     if (std::find(marked.begin(), marked.end(), 1) == marked.end()) return;
     for (const Road& road : land.roads()) {
         if (road.surface) continue;
         forCellsOfRoad(map, land, road, [&](int ix, int iz) {
-            if (marked[static_cast<size_t>(iz) * static_cast<size_t>(map.resolutionX) + static_cast<size_t>(ix)]) map.at(ix, iz) = paved;
+            if (marked[index(ix, iz)]) map.at(ix, iz) = paved;
         });
     }
     for (const Yard& y : land.yards()) {
         if (!y.paved) continue;
         const float a = glm::radians(y.yaw);
         const Vec2 along{std::sin(a), std::cos(a)}, across{std::cos(a), -std::sin(a)};
-        for (int iz = 0; iz < map.resolutionZ; ++iz)
-            for (int ix = 0; ix < map.resolutionX; ++ix) {
-                const size_t i = static_cast<size_t>(iz) * static_cast<size_t>(map.resolutionX) + static_cast<size_t>(ix);
-                if (!marked[i]) continue;
+        // The cells round the yard, within the circle through its corners.
+        const float reach = glm::length(y.halfSize);
+        const auto cellOf = [&](float v) { return static_cast<int>(std::floor((v + land.half()) / kSurfaceCell)); };
+        const int x0 = std::max(cellOf(y.centre.x - reach), 0), x1 = std::min(cellOf(y.centre.x + reach), map.resolutionX - 1);
+        const int z0 = std::max(cellOf(y.centre.y - reach), 0), z1 = std::min(cellOf(y.centre.y + reach), map.resolutionZ - 1);
+        for (int iz = z0; iz <= z1; ++iz)
+            for (int ix = x0; ix <= x1; ++ix) {
+                if (!marked[index(ix, iz)]) continue;
                 const Vec2 d = Vec2(-land.half() + (static_cast<float>(ix) + 0.5f) * kSurfaceCell,
                                     -land.half() + (static_cast<float>(iz) + 0.5f) * kSurfaceCell) - y.centre;
                 if (std::abs(glm::dot(d, across)) <= y.halfSize.x && std::abs(glm::dot(d, along)) <= y.halfSize.y)

@@ -63,7 +63,8 @@ TEST(ForestWorld, TrailsFordTheRiverWhereNoVolumeEndsTheRun) {
     const auto inVolume = [&](Vec3 p) {
         for (const Volume& v : volumes) {
             const Vec3 q = glm::inverse(v.turn) * (p - v.centre);
-            if (std::fabs(q.x) < v.half.x + 1.0f && std::fabs(q.z) < v.half.z + 1.0f && q.y < 0.5f && q.y > -2.0f * v.half.y)
+            if (std::fabs(q.x) < v.half.x + 1.0f && std::fabs(q.z) < v.half.z + 1.0f && q.y < 0.5f &&
+                q.y > -2.0f * v.half.y)
                 return true;
         }
         return false;
@@ -100,7 +101,8 @@ TEST(CountrysideWorld, TheWindmillsSailsAndTheWeatherVanesTurn) {
     for (const SceneObject* m : movers) before.push_back(m->localRotation());
     world.game.frames(30);
     for (size_t i = 0; i < movers.size(); ++i)
-        EXPECT_LT(std::fabs(glm::dot(before[i], movers[i]->localRotation())), 0.9999f) << movers[i]->path() << " stands still";
+        EXPECT_LT(std::fabs(glm::dot(before[i], movers[i]->localRotation())), 0.9999f)
+            << movers[i]->path() << " stands still";
     // The sails face along the mill, upright; the vanes turn about the vertical.
     const SceneObject* sails = world.game->findObjectByName("Sails");
     ASSERT_NE(sails, nullptr);
