@@ -284,7 +284,10 @@ void scatterWoods(WorldBuilder& w, const Landscape& land) {
         if (!w.clearForProp(land, p, 1.4f, kWater + 0.9f)) continue;
         if (glm::length(p - ford(0)) < kFordFlat || glm::length(p - ford(1)) < kFordFlat) continue;
         const float h = land.height(p.x, p.y);
-        const bool near = land.distanceToPaved(p) < 45.0f;
+        const float fromWay = land.distanceToPaved(p);
+        // A verge of open ground along the ways: crowns right beside the road would fill the view.
+        if (fromWay < 9.0f) continue;
+        const bool near = fromWay < 45.0f;
         const int kind = (h > 13.0f || dice.chance(0.62f)) ? 0 : 1;
         const float height = kind == 0 ? dice.uniform(8.0f, 15.0f) : dice.uniform(7.0f, 11.0f);
         forestTree(w, {p.x, h - 0.15f, p.y}, dice.uniform(0.0f, 360.0f), height, kind, near);
