@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cctype>
 
+#include "content/worlds/BridgesWorld.h"
+#include "content/worlds/CitySnowWorld.h"
+#include "content/worlds/CitySpringWorld.h"
 #include "content/worlds/CountrysideWorld.h"
 #include "content/worlds/ForestWorld.h"
+#include "content/worlds/FreestyleWorld.h"
 #include "content/worlds/Worlds.h"
 
 namespace content::worlds {
@@ -40,14 +44,22 @@ const WorldEntry kCatalogue[] = {
     {"drift", "THE DRIFT PORT", "A drift arena in a port.", {kGrid, 0.0f, -kGrid}, 0xD21F7B0A7ull,
      nullptr, nullptr, nullptr, Surface::Asphalt, true},
 
-    {"bridges", "THE BRIDGES", "Islands joined by long bridges.", {0.0f, 0.0f, -kGrid}, 0xB21D6E5ull,
-     nullptr, nullptr, nullptr, Surface::Grass, true},
+    {"bridges", "THE BRIDGES",
+     "Three islands in open sea, joined by a drawbridge that lifts, a high suspension bridge and a long bridge "
+     "on piers. Carry fish, oil and ferry freight between the market, the lighthouse and the ferry terminal.",
+     {0.0f, 0.0f, -kGrid}, 0xB21D6E5ull, buildBridgesScene, bridgesLandscape, bridgesPicturePalette, Surface::Grass, true},
 
-    {"freestyle", "THE STUNT PARK", "Kickers, quarter pipes and a tower.", {-kGrid, 0.0f, -kGrid}, 0xF2EE57F1Eull,
-     nullptr, nullptr, nullptr, Surface::Asphalt, false},
+    {"freestyle", "THE STUNT PARK",
+     "A painted stunt floor with kickers of every size, quarter pipes, a container chain, a tower to drive down "
+     "and a long jump over the pool. No jobs here: just fly.",
+     {-kGrid, 0.0f, -kGrid}, 0xF2EE57F1Eull, buildFreestyleScene, freestyleLandscape, freestylePicturePalette,
+     Surface::Asphalt, false},
 
-    {"citysnow", "THE WINTER CITY", "City blocks in winter.", {-kGrid, 0.0f, 0.0f}, 0xC175CE0Aull,
-     nullptr, nullptr, nullptr, Surface::Snow, true},
+    {"citysnow", "THE WINTER CITY",
+     "City blocks under falling snow, round a roundabout with a great tree. Slide along the icy Boulevard, jump "
+     "the kicker by the frozen pond, and climb the car park's ramp or ride its lift; four depots take jobs.",
+     {-kGrid, 0.0f, 0.0f}, kCitySnowSeed, buildCitySnowScene, citySnowLandscape, citySnowPicturePalette,
+     Surface::Snow, true, Surface::Snow},
 
     {"forest", "THE FOREST",
      "Deep misty woods with a river running through. Dirt trails ford the river and jump a hump; the sawmill, "
@@ -61,8 +73,11 @@ const WorldEntry kCatalogue[] = {
      {0.0f, 0.0f, kGrid}, 0xC0F27251DEull, buildCountrysideScene, countrysideLandscape, countrysidePicturePalette,
      Surface::Grass, true},
 
-    {"cityspring", "THE SPRING CITY", "A city in spring.", {kGrid, 0.0f, kGrid}, 0xC175921Eull,
-     nullptr, nullptr, nullptr, Surface::Asphalt, true},
+    {"cityspring", "THE SPRING CITY",
+     "A harbour city in blossom. Six avenues run out from the clock tower's piazza past brick and pastel houses; "
+     "jump the kicker in the cherry park, and take fish, flowers and bread between the quay and the market.",
+     {kGrid, 0.0f, kGrid}, kCitySpringSeed, buildCitySpringScene, citySpringLandscape, citySpringPicturePalette,
+     Surface::Grass, true},
 
     {"racetrack", "THE RACETRACK", "A closed circuit.", {2.0f * kGrid, 0.0f, kGrid}, 0x2ACE72ACull,
      nullptr, nullptr, nullptr, Surface::Grass, false},
