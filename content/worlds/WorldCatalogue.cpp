@@ -7,6 +7,8 @@
 #include "content/worlds/CanyonWorld.h"
 #include "content/worlds/CitySnowWorld.h"
 #include "content/worlds/CitySpringWorld.h"
+#include "content/worlds/CountrysideWorld.h"
+#include "content/worlds/ForestWorld.h"
 #include "content/worlds/FreestyleWorld.h"
 #include "content/worlds/SaharaWorld.h"
 #include "content/worlds/Worlds.h"
@@ -67,11 +69,17 @@ const WorldEntry kCatalogue[] = {
      {-kGrid, 0.0f, 0.0f}, kCitySnowSeed, buildCitySnowScene, citySnowLandscape, citySnowPicturePalette,
      Surface::Snow, true, Surface::Snow},
 
-    {"forest", "THE FOREST", "Dense trees and dirt trails.", {-kGrid, 0.0f, kGrid}, 0xF02E57ull,
-     nullptr, nullptr, nullptr, Surface::Grass, true},
+    {"forest", "THE FOREST",
+     "Deep misty woods with a river running through. Dirt trails ford the river and jump a hump; the sawmill, "
+     "the lumber camp and a cabin by the lake take jobs. Gates lead to the winter city and the countryside.",
+     {-kGrid, 0.0f, kGrid}, 0xF02E57ull, buildForestScene, forestLandscape, forestPicturePalette, Surface::Grass, true},
 
-    {"countryside", "THE COUNTRYSIDE", "Farmland, villages and lanes.", {0.0f, 0.0f, kGrid}, 0xC0F27251DEull,
-     nullptr, nullptr, nullptr, Surface::Grass, true},
+    {"countryside", "THE COUNTRYSIDE",
+     "Rolling farmland in strips of wheat, green and ploughed earth. Hedged lanes join two villages over a crest "
+     "to jump; gravel tracks lead to the farms and the windmill. Gates lead to the island, the forest and the "
+     "spring city.",
+     {0.0f, 0.0f, kGrid}, 0xC0F27251DEull, buildCountrysideScene, countrysideLandscape, countrysidePicturePalette,
+     Surface::Grass, true},
 
     {"cityspring", "THE SPRING CITY",
      "A harbour city in blossom. Six avenues run out from the clock tower's piazza past brick and pastel houses; "
