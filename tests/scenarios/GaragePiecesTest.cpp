@@ -1,10 +1,11 @@
 // The garage's pieces on the real scenes, in process: building the garage
 // draws no world picture, and each card of the chooser shows its own once it
-// is shown; the wheel in view spins while the disk and tyre page is up and is
-// put back as it was when the page closes; the driving scene's loading bar
+// is shown; the front wheels spin while the disk and tyre page is up and are
+// put back as they were when the page closes; the driving scene's loading bar
 // follows the load its panel covers.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -69,36 +70,46 @@ TEST_F(GaragePiecesInProcess, TheChooserDrawsEachWorldsPictureWhenItsCardIsFirst
     }
 }
 
-TEST_F(GaragePiecesInProcess, TheWheelInViewSpinsOnTheDiskAndTyrePageAndIsPutBackAfter) {
+TEST_F(GaragePiecesInProcess, TheFrontWheelsSpinOnTheDiskAndTyrePageAndArePutBackAfter) {
     openGarage();
     game::InputManager::registerTouch("Customize", std::make_shared<game::InputManager::ClickInfo>("MustangCustomize"));
     g.frames(50);
     game::MainMenuManager& hub = game::MainMenuManager::Instance();
     game::VehicleCustomizer* car = hub.currentCustomizableVehicle.get();
     ASSERT_NE(car, nullptr) << "the tuning screen did not open";
-    SceneObject* wheel = car->wheelParents[0].get();
-    ASSERT_NE(wheel, nullptr);
-    const engine::Quat rest = wheel->localRotation();
+    SceneObject* wheels[] = {car->wheelParents[0].get(), car->wheelParents[1].get()};
+    const SceneObject* rear = car->wheelParents[2].get();
+    ASSERT_TRUE(wheels[0] && wheels[1] && rear);
+    const engine::Quat rest[] = {wheels[0]->localRotation(), wheels[1]->localRotation()};
+    const engine::Quat rearRest = rear->localRotation();
+    const engine::Quat caliperAt[] = {wheels[0]->find("Caliper")->worldRotation(),
+                                      wheels[1]->find("Caliper")->worldRotation()};
+    const auto sameTurn = [](const engine::Quat& a, const engine::Quat& b) { return std::abs(glm::dot(a, b)) > 0.99999f; };
 
     game::InputManager::registerTouch("TyreAndDisk");
     g.frames(2);
     SceneObject* page = g->findObjectByName("TyreAndDiskPage");
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(page->activeInHierarchy());
-    EXPECT_EQ(page->getComponent<game::TyrePageWheelSpin>()->spinning(), wheel);
-    auto* spin = wheel->getComponent<game::MenuWheelScript>();
-    ASSERT_NE(spin, nullptr);
-    const float slow = spin->currentRotationSpeed;
     g.frames(30);
-    EXPECT_GT(spin->currentRotationSpeed, slow) << "the spin speeds up";
-    EXPECT_LT(glm::dot(wheel->localRotation(), rest) * glm::dot(wheel->localRotation(), rest), 0.9999f)
-        << "the wheel did not turn";
+    for (size_t k = 0; k < 2; ++k) {
+        auto* spin = wheels[k]->getComponent<game::MenuWheelScript>();
+        ASSERT_NE(spin, nullptr) << k;
+        EXPECT_GT(spin->currentRotationSpeed, spin->rotationSpeed.x) << "wheel " << k << " does not speed up";
+        EXPECT_FALSE(sameTurn(wheels[k]->localRotation(), rest[k])) << "wheel " << k << " did not turn";
+        const SceneObject* caliper = wheels[k]->find("Caliper");
+        ASSERT_NE(caliper, nullptr);
+        EXPECT_TRUE(sameTurn(caliper->worldRotation(), caliperAt[k])) << "the caliper of wheel " << k << " turned";
+    }
+    EXPECT_TRUE(sameTurn(rear->localRotation(), rearRest)) << "a rear wheel turned";
 
     game::InputManager::registerTouch("Back");
     g.frames(2);
     EXPECT_FALSE(page->activeInHierarchy());
-    EXPECT_FALSE(spin->enabled());
-    EXPECT_NEAR(std::abs(glm::dot(wheel->localRotation(), rest)), 1.0f, 1e-5f) << "the wheel kept a turn";
+    for (size_t k = 0; k < 2; ++k) {
+        EXPECT_FALSE(wheels[k]->getComponent<game::MenuWheelScript>()->enabled()) << k;
+        EXPECT_TRUE(sameTurn(wheels[k]->localRotation(), rest[k])) << "wheel " << k << " kept a turn";
+    }
 }
 
 TEST_F(GaragePiecesInProcess, TheDrivingScenesLoadingBarFollowsTheWayToTheGarage) {

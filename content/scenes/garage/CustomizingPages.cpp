@@ -7,8 +7,8 @@
 //     WheelsPage         menus[1]: wheel size, body height, wheel width
 //     PaintPage          menus[2]: buttons to the disk and caliper colour pages
 //     CarAndGlassPage    menus[3]: buttons to the body and glass colour pages
-//     TyreAndDiskPage    menus[4]: the disk and tyre chooser; the wheel in
-//                        view spins while it is shown (TyrePageWheelSpin)
+//     TyreAndDiskPage    menus[4]: the disk and tyre chooser; the front
+//                        wheels spin while it is shown (TyrePageWheelSpin)
 //     TechnicalPage      menus[5]: the engine and brake balance sliders with
 //                        their unlock buttons on the left, the four upgrades at
 //                        the bottom right

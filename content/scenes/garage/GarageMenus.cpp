@@ -83,9 +83,14 @@ void buildMainPage(SceneObject& page, game::MenuUI& menu) {
                    [m] { m->openPage("SettingsPage"); });
     makeIconButton(page, "QualityButton", anchor::BottomRight, {-120, -50}, "QUALITY", screenSprite(),
                    [m] { m->openPage("QualityPanel"); });
-    SceneObject& more = makeIconButton(page, "MoreGamesButton", anchor::TopRight, {-130, 110}, "MORE GAMES",
+    SceneObject& more = makeIconButton(page, "MoreGamesButton", anchor::TopRight, {-150, 110}, "MORE GAMES",
                                        gamesSprite(), [m] { m->openPage("MoreGamesPage"); });
-    more.getComponent<engine::RectTransform>()->sizeDelta.x = 220.0f;
+    // Wider than the corner buttons, so that its label keeps to one line.
+    rectOf(more)->sizeDelta.x = 260.0f;
+    if (SceneObject* label = more.find("Label")) {
+        rectOf(*label)->sizeDelta.x = 200.0f;
+        rectOf(*label)->anchoredPosition.x = 157.0f;
+    }
     buildCarFigures(page);
 }
 

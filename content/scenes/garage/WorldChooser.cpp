@@ -2,7 +2,7 @@
 // showroom with one card, which shows the car about to be driven and the
 // world shown now, its picture on the left, its name and description on the
 // right, arrows on either side, where the card is in the list ("3 / 12")
-// under the name, BACK and START at the bottom, START's play mark wobbling
+// in the top right corner, BACK and START at the bottom, START's play mark wobbling
 // now and then to ask for the press. One entry per built world of the
 // catalogue, in its order (the test ground is for development and has no
 // entry); a world not built yet is not listed. Each picture is drawn the first
@@ -59,8 +59,10 @@ void buildWorldChooser(SceneObject& canvas, game::MainMenuManager& hub) {
     name.bold = true;
     name.alignment = engine::UiText::Align::Left;
     chooser.sceneName = &name;
-    engine::UiText& counter = makeText(card, "SceneCounter", "", anchor::Left, {706, -80}, {480, 28}, 22, kAccent);
-    counter.alignment = engine::UiText::Align::Left;
+    // Where the card is in the list, in the card's top right corner, level with the heading.
+    engine::UiText& counter = makeText(card, "SceneCounter", "", anchor::TopRight, {-90, 34}, {140, 36}, 26, kMuted);
+    counter.alignment = engine::UiText::Align::Right;
+    counter.bold = true;
     chooser.sceneCounter = &counter;
     engine::UiText& info = makeText(card, "SceneInfo", "", anchor::Left, {706, 40}, {480, 240}, 22, kMuted);
     info.alignment = engine::UiText::Align::TopLeft;
