@@ -33,7 +33,8 @@ void TyrePageWheelSpin::lateUpdate() {
     for (size_t k = 0; k < kWheels; ++k) {
         const engine::SceneObject* wheel = m_wheels[k].get();
         engine::SceneObject* caliper = m_calipers[k].get();
-        if (wheel && caliper) caliper->setLocalRotation(glm::inverse(wheel->localRotation()) * m_rest[k] * m_caliperRest[k]);
+        if (!wheel || !caliper) continue;
+        caliper->setLocalRotation(glm::inverse(wheel->localRotation()) * m_rest[k] * m_caliperRest[k]);
     }
 }
 

@@ -9,9 +9,9 @@
 // "StartGame", "BackScene"; the keyboard's Left and Right arrows, Return and
 // Escape do the same. A picture may be drawn lazily: an entry without one
 // but with a way to draw it is drawn the first time its card is shown. The
-// counter reads where the card shown is in the list ("3 / 12"). A remembered index that is no entry of the list
-// (the list got shorter, a damaged store) opens the first world. Without a
-// world list the arrows only click.
+// counter reads where the card shown is in the list ("3 / 12"). A remembered
+// index that is no entry of the list (the list got shorter, a damaged store)
+// opens the first world. Without a world list the arrows only click.
 #pragma once
 
 #include <functional>

@@ -107,9 +107,10 @@ TEST_F(GaragePieces, EachMoreGamesTileOpensItsOwnStorePageAndNothingElse) {
     const std::vector<size_t> pressed{1, 0, 9, 4};
     std::string script = "at 3.0 click MoreGamesButton\nat 3.3 dump ui\n";
     double t = 3.5;
-    for (size_t i : pressed)
-        script += "at " + std::to_string(t += 0.3) + " click " + tile + std::string(NativeFunctions::promotedAppIds[i]) +
-                  "\n";
+    for (size_t i : pressed) {
+        const std::string id(NativeFunctions::promotedAppIds[i]);
+        script += "at " + std::to_string(t += 0.3) + " click " + tile + id + "\n";
+    }
     const Trace trace = play(script, t + 0.5);
 
     EXPECT_EQ(shownAtLastDump(trace, "MoreGamesPage/Card/Promoted_" + std::string(NativeFunctions::promotedAppIds[0]))
@@ -119,9 +120,10 @@ TEST_F(GaragePieces, EachMoreGamesTileOpensItsOwnStorePageAndNothingElse) {
     for (size_t i : pressed)
         expected.push_back("market://details?id=com.drivewright." + std::string(NativeFunctions::promotedAppIds[i]));
     EXPECT_EQ(urlsOf(trace), expected);
-    for (size_t i : pressed)
-        EXPECT_EQ(countEvents(trace, "analytics", "name", "link_clicked_" + std::string(NativeFunctions::promotedAppIds[i])),
-                  1);
+    for (size_t i : pressed) {
+        const std::string id(NativeFunctions::promotedAppIds[i]);
+        EXPECT_EQ(countEvents(trace, "analytics", "name", "link_clicked_" + id), 1) << id;
+    }
     // The page's title is in the title bar while it is up.
     const std::vector<std::string> titles = textsOf(trace, "TitleBar/MenuName");
     EXPECT_NE(std::find(titles.begin(), titles.end(), "MORE GAMES"), titles.end());

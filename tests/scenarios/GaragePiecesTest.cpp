@@ -84,7 +84,9 @@ TEST_F(GaragePiecesInProcess, TheFrontWheelsSpinOnTheDiskAndTyrePageAndArePutBac
     const engine::Quat rearRest = rear->localRotation();
     const engine::Quat caliperAt[] = {wheels[0]->find("Caliper")->worldRotation(),
                                       wheels[1]->find("Caliper")->worldRotation()};
-    const auto sameTurn = [](const engine::Quat& a, const engine::Quat& b) { return std::abs(glm::dot(a, b)) > 0.99999f; };
+    const auto sameTurn = [](const engine::Quat& a, const engine::Quat& b) {
+        return std::abs(glm::dot(a, b)) > 0.99999f;
+    };
 
     game::InputManager::registerTouch("TyreAndDisk");
     g.frames(2);

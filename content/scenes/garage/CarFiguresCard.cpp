@@ -54,7 +54,8 @@ game::ProgressBarScript& makeFigure(SceneObject& card, const std::string& name, 
 }  // namespace
 
 void buildCarFigures(SceneObject& mainPage) {
-    SceneObject& card = makePanel(mainPage, "CarFigures", anchor::Bottom, {0, -146}, {600, 2 * kRowHeight + 12}, &kPanel);
+    SceneObject& card =
+        makePanel(mainPage, "CarFigures", anchor::Bottom, {0, -146}, {600, 2 * kRowHeight + 12}, &kPanel);
     auto& figures = card.addComponent<game::CarFigures>();
     auto& bars = card.addComponent<game::ObjectParameterManager>();
     bars.engineProgress = &makeFigure(card, "Engine", "ENGINE", 0, figures);

@@ -83,7 +83,8 @@ void buildWorldChooser(SceneObject& canvas, game::MainMenuManager& hub) {
     for (const worlds::WorldEntry& w : worlds::worldCatalogue()) {
         if (!w.built()) continue;
         const std::string scene = w.scene;
-        chooser.initScenes.push_back({w.title, w.scene, nullptr, w.description, [scene] { return worldPicture(scene); }});
+        const auto draw = [scene] { return worldPicture(scene); };
+        chooser.initScenes.push_back({w.title, w.scene, nullptr, w.description, draw});
     }
     layer.setActive(false);
 }
