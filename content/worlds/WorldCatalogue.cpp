@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "content/worlds/DriftWorld.h"
+#include "content/worlds/RacetrackWorld.h"
 #include "content/worlds/Worlds.h"
 
 namespace content::worlds {
@@ -35,8 +37,12 @@ const WorldEntry kCatalogue[] = {
     {"canyon", "THE CANYON", "Red rock and a river far below.", {2.0f * kGrid, 0.0f, -kGrid}, 0xCA27012B1ull,
      nullptr, nullptr, nullptr, Surface::Rock, true},
 
-    {"drift", "THE DRIFT PORT", "A drift arena in a port.", {kGrid, 0.0f, -kGrid}, 0xD21F7B0A7ull,
-     nullptr, nullptr, nullptr, Surface::Asphalt, true},
+    {"drift", "THE DRIFT PORT",
+     "A drift arena on the quays of a container port: a wide figure-eight, hairpins and long sweepers between "
+     "the container stacks and the cranes, cones to slide round, and goods to run between the warehouse and the "
+     "ship in the harbour.",
+     {kGrid, 0.0f, -kGrid}, 0xD21F7B0A7ull, buildDriftScene, driftLandscape, driftPicturePalette, Surface::Asphalt,
+     true},
 
     {"bridges", "THE BRIDGES", "Islands joined by long bridges.", {0.0f, 0.0f, -kGrid}, 0xB21D6E5ull,
      nullptr, nullptr, nullptr, Surface::Grass, true},
@@ -56,8 +62,11 @@ const WorldEntry kCatalogue[] = {
     {"cityspring", "THE SPRING CITY", "A city in spring.", {kGrid, 0.0f, kGrid}, 0xC175921Eull,
      nullptr, nullptr, nullptr, Surface::Asphalt, true},
 
-    {"racetrack", "THE RACETRACK", "A closed circuit.", {2.0f * kGrid, 0.0f, kGrid}, 0x2ACE72ACull,
-     nullptr, nullptr, nullptr, Surface::Grass, false},
+    {"racetrack", "THE RACETRACK",
+     "A closed circuit of fast straights, sweepers, a hairpin and a chicane, with kerbs, gravel traps, "
+     "grandstands and a pit lane. Lap it against the checkpoints, or find the jump in the infield by the lake.",
+     {2.0f * kGrid, 0.0f, kGrid}, 0x2ACE72ACull, buildRacetrackScene, racetrackLandscape, racetrackPicturePalette,
+     Surface::Grass, false},
 };
 
 const WorldLink kLinks[] = {

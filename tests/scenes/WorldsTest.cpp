@@ -37,6 +37,7 @@
 #include "game/world/WorldMap.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/physics/SurfaceGrip.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
@@ -281,7 +282,9 @@ TEST_P(World, EveryDestinationIsReachableByRoad) {
     }
 
     // Which paved cells a car can stand on, and at what height. Nothing solid
-    // stands on a road or a yard but the kicker and the gates' pillars.
+    // stands on a road or a yard but the kicker and the gates' pillars (and
+    // loose things a car knocks aside, such as the drift port's cones); the
+    // kerbs at a road's edge are ground to the wheels, as the terrain is.
     const int waterLayer = engine::Layers::nameToLayer("Water");
     std::vector<float> surface(paved.size(), NAN);
     std::vector<std::string> obstacles;
@@ -297,7 +300,9 @@ TEST_P(World, EveryDestinationIsReachableByRoad) {
             const std::string& name = h.object()->name();
             if (name == "Terrain") {
                 surface[i] = h.point.y;
-            } else if (name != "Ramp" && name != "Pillar") {
+            } else if (h.collider->wheelsOnly) {
+                surface[i] = h.point.y;
+            } else if (name != "Ramp" && name != "Pillar" && !(h.rigidbody() && !h.rigidbody()->isKinematic())) {
                 obstacles.push_back(name + " at " + std::to_string(static_cast<int>(p.x)) + ", " +
                                     std::to_string(static_cast<int>(p.y)));
             }
@@ -368,14 +373,21 @@ TEST_P(World, PutsEveryBonusWhereACarGetsToIt) {
                 return true;
         return false;
     };
-    // The nearest point on the paving, from the roads' centre lines and the yards' middles.
+    // The nearest point on the paving, from the roads' centre lines and the yards' nearest points.
     const auto nearestPaved = [&](Vec2 p) {
         Vec2 best{1e9f};
         for (const content::worlds::Road& r : land->roads())
             for (const Vec3& q : r.centre)
                 if (glm::length(Vec2(q.x, q.z) - p) < glm::length(best - p)) best = {q.x, q.z};
-        for (const content::worlds::Yard& y : land->yards())
-            if (y.paved && glm::length(y.centre - p) < glm::length(best - p)) best = y.centre;
+        for (const content::worlds::Yard& y : land->yards()) {
+            if (!y.paved) continue;
+            const float a = glm::radians(y.yaw);
+            const Vec2 d = p - y.centre, across{std::cos(a), -std::sin(a)}, along{std::sin(a), std::cos(a)};
+            const Vec2 inside{std::clamp(glm::dot(d, across), -y.halfSize.x, y.halfSize.x),
+                              std::clamp(glm::dot(d, along), -y.halfSize.y, y.halfSize.y)};
+            const Vec2 q = content::worlds::yardPoint(y, inside);
+            if (glm::length(q - p) < glm::length(best - p)) best = q;
+        }
         return best;
     };
     const float maxRise = std::tan(glm::radians(30.0f));
@@ -389,7 +401,7 @@ TEST_P(World, PutsEveryBonusWhereACarGetsToIt) {
                                   std::to_string(static_cast<int>(p.y));
         engine::RaycastHit hit;
         ASSERT_TRUE(world.physics->raycast(at + Vec3(0.0f, 30.0f, 0.0f), {0, -1, 0}, hit, 60.0f)) << where;
-        if (hit.object()->name() != "Terrain" && hit.object()->name() != "Ramp") {
+        if (hit.object()->name() != "Terrain" && hit.object()->name() != "Ramp" && !hit.collider->wheelsOnly) {
             faults.push_back(where + " is in " + hit.object()->name());
             continue;
         }
