@@ -305,6 +305,8 @@ void buildDriftScene(engine::Scene& scene, std::uint64_t seed) {
                          Vec2(110.0f, -130.0f), Vec2(-215.0f, -140.0f)})
         if (land.distanceToPaved(p) > 6.0f) lightMast(w, ground(p), glm::degrees(std::atan2(-60.0f - p.x, -40.0f - p.y)), 20.0f);
 
+    catchFence(w, land, 6.0f, {true, true, false, true});  // the basin closes the north
+
     // Repair points: on the berth, the figure-eight and round the circuit.
     w.repairPoint("RepairPoint_Berth", ground(yardPoint(berth, {-30.0f, 4.0f})), 90.0f);
     for (const auto& [name, road, share] :

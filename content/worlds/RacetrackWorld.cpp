@@ -345,10 +345,12 @@ void buildRacetrackScene(engine::Scene& scene, std::uint64_t seed) {
             if (land.distanceToPaved(p) < kGravelDepth || std::fabs(p.x) > land.half() - 6.0f ||
                 std::fabs(p.y) > land.half() - 6.0f || land.height(p.x, p.y) < kRacetrackLakeLevel + 0.5f)
                 continue;
-            tyreWall(w, ground(p), heading, 8.0f);
+            tyreWall(w, ground(p), heading, 8.0f, outside);
             w.keepClear(p, 3.0f);
         }
     }
+
+    catchFence(w, land, 8.0f);
 
     // Repair points: the pit lane, the paddock and two round the lap.
     w.repairPoint("RepairPoint_Pits", ground(yardPoint(pits, {0.0f, 40.0f})), pits.yaw);

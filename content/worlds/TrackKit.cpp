@@ -190,7 +190,7 @@ void chequeredLine(WorldBuilder& w, Vec3 centre, float heading, float width, flo
         }
 }
 
-void tyreWall(WorldBuilder& w, Vec3 base, float heading, float length) {
+void tyreWall(WorldBuilder& w, Vec3 base, float heading, float length, float outwards) {
     // Three rows of tyres: black below and above, a band of red and white between.
     engine::Mesh& mesh = w.propMesh(WorldBuilder::PropMesh::Buildings);
     const Mat4 place = placeAt(base, heading);
@@ -201,7 +201,54 @@ void tyreWall(WorldBuilder& w, Vec3 base, float heading, float length) {
     for (int i = 0; i < bands; ++i)
         addBox(mesh, place, {0.0f, 0.55f, (static_cast<float>(i) + 0.5f) * band - length * 0.5f}, {0.36f, 0.18f, band * 0.5f},
                i % 2 == 0 ? Color::rgba8(220, 40, 34) : Color::rgba8(238, 238, 232));
-    w.solid("TyreWall", base + Vec3(0.0f, 0.55f, 0.0f), heading, {0.8f, 1.1f, length});
+    // Thicker than drawn, reaching back from the face, so that a car at full speed does not pass through it.
+    w.solid("TyreWall", base + Vec3(0.0f, 0.55f, 0.0f) + acrossOf(heading) * (outwards * 1.0f), heading,
+            {2.8f, 1.1f, length});
+}
+
+void catchFence(WorldBuilder& w, const Landscape& land, float inset, FenceSides sides) {
+    constexpr float kSegment = 40.0f;  // (m) of fence between two posts
+    constexpr float kHeight = 5.0f;    // (m) above the ground
+    const float at = land.half() - inset;
+    const Color concrete = Color::rgba8(168, 166, 160), steel = Color::rgba8(120, 126, 134);
+    engine::Mesh& mesh = w.propMesh(WorldBuilder::PropMesh::Buildings);
+    struct Side {
+        bool on;
+        Vec2 from, to;
+    };
+    const Side all[] = {{sides.south, {-at, -at}, {at, -at}}, {sides.east, {at, -at}, {at, at}},
+                        {sides.north, {at, at}, {-at, at}}, {sides.west, {-at, at}, {-at, -at}}};
+    for (const Side& side : all) {
+        if (!side.on) continue;
+        const float length = glm::length(side.to - side.from);
+        const Vec2 dir = (side.to - side.from) / length;
+        const float heading = glm::degrees(std::atan2(dir.x, dir.y));
+        const int segments = static_cast<int>(std::ceil(length / kSegment));
+        for (int i = 0; i < segments; ++i) {
+            const Vec2 a = side.from + dir * (static_cast<float>(i) * kSegment);
+            const Vec2 b = side.from + dir * std::min(length, static_cast<float>(i + 1) * kSegment);
+            const Vec2 mid = (a + b) * 0.5f;
+            const float span = glm::length(b - a);
+            // The ground along the segment: the wall reaches below its lowest point and over its highest.
+            float low = 1e9f, high = -1e9f;
+            for (float t = 0.0f; t <= 1.0f; t += 0.125f) {
+                const Vec2 p = a + (b - a) * t;
+                low = std::min(low, land.height(p.x, p.y));
+                high = std::max(high, land.height(p.x, p.y));
+            }
+            const float bottom = low - 1.0f, top = high + kHeight;
+            const Vec3 centre{mid.x, (bottom + top) * 0.5f, mid.y};
+            const Mat4 place = placeAt(centre, heading);
+            addBox(mesh, place, {0.0f, (high + 1.2f - (bottom + top) * 0.5f) - (high + 1.2f - bottom) * 0.5f, 0.0f},
+                   {0.3f, (high + 1.2f - bottom) * 0.5f, span * 0.5f + 0.3f}, concrete);
+            addBox(mesh, place, {0.0f, top - 0.3f - (bottom + top) * 0.5f, 0.0f}, {0.08f, 0.08f, span * 0.5f}, steel);
+            const Vec3 post{a.x, 0.0f, a.y};
+            const float base = land.height(a.x, a.y);
+            addBox(mesh, placeAt({post.x, base, post.z}, heading), {0.0f, (top - base) * 0.5f, 0.0f},
+                   {0.12f, (top - base) * 0.5f, 0.12f}, steel);
+            w.solid("CatchFence", centre, heading, {1.2f, top - bottom, span + 0.6f});
+        }
+    }
 }
 
 int kerbsOnApexes(WorldBuilder& w, const Landscape& land, const Road& road, float minCurvature) {

@@ -42,8 +42,18 @@ void chequeredLine(WorldBuilder& w, Vec3 centre, float heading, float width, flo
 void paintedStripe(WorldBuilder& w, Vec3 centre, float heading, Vec2 size, Color color);
 
 // A wall of tyres stacked three high, length metres along heading, centred
-// at base on the ground. Solid.
-void tyreWall(WorldBuilder& w, Vec3 base, float heading, float length);
+// at base on the ground; the side away from the track is to the right
+// (outwards = 1) or to the left (−1). Solid.
+void tyreWall(WorldBuilder& w, Vec3 base, float heading, float length, float outwards);
+
+// A catch fence round the whole field, inset metres in from its edge on
+// each side named (south, east, north, west): a concrete wall with posts
+// and a rail, solid well above a car's roof, so that nothing driven off the
+// land leaves the world.
+struct FenceSides {
+    bool south = true, east = true, north = true, west = true;
+};
+void catchFence(WorldBuilder& w, const Landscape& land, float inset, FenceSides sides = {});
 
 // Kerbs just off both edges of a road where it turns tighter than
 // minCurvature (1/m): on the inside of the turn and, at the tightest, on the

@@ -182,6 +182,30 @@ TEST(Racetrack, IsAClosedLapWithThePitsBesideTheStraightAndCheckpointsInDrivingO
     EXPECT_NEAR(travelled, circuit->length(), 20.0f);
 }
 
+// Flat out off the end of the main straight, across the grass and up the
+// hills: the catch fence round the field stops the car inside the world.
+TEST(Racetrack, ACarDrivenStraightOffTheTrackStaysInTheWorld) {
+    World world("racetrack");
+    ASSERT_NE(world.scene, nullptr);
+    const std::unique_ptr<Landscape> land = content::worlds::racetrackLandscape(content::worlds::findWorld("racetrack")->seed);
+    const Vec3 q = Landscape::nearestOn(*land->road("Circuit"), {-150.0f, -330.0f}).position;
+    SceneObject& spot = world.scene->createObject("RunOff");
+    spot.setWorldPose(world.origin + q, engine::eulerDegrees(0.0f, 90.0f, 0.0f));
+    engine::VehicleController* car = world.carAt(spot);
+    ASSERT_NE(car, nullptr);
+    float fastest = 0.0f;
+    for (int frame = 0; frame < 1500; ++frame) {
+        car->throttleInput = 1.0f;
+        car->steerInput = 0.0f;
+        world.game.frames(1);
+        fastest = std::max(fastest, car->speedKmh());
+    }
+    const Vec3 p = car->object().worldPosition() - world.origin;
+    EXPECT_GT(fastest, 130.0f) << "(km/h) the run was not fast";
+    EXPECT_LT(std::max(std::fabs(p.x), std::fabs(p.z)), land->half()) << "the car left the field";
+    EXPECT_GT(p.y, land->height(p.x, p.z) - 2.0f) << "the car fell through the ground";
+}
+
 TEST(DriftPort, ConesStandUntilACarKnocksThemAside) {
     World world("drift");
     ASSERT_NE(world.scene, nullptr);
