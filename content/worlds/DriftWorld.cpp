@@ -87,7 +87,7 @@ Landscape::HeightFn driftGround(std::uint64_t seed, float half) {
 TerrainPaint driftPaint(std::uint64_t seed, std::shared_ptr<const Landscape> land) {
     const Noise noise(static_cast<std::uint32_t>(seed * 13u + 5u));
     return [noise, land](float x, float z, float h, float slope, float) {
-        const engine::Color apronA = engine::Color::rgba8(96, 98, 102), apronB = engine::Color::rgba8(118, 118, 116);
+        const engine::Color apronA = engine::Color::rgba8(72, 76, 82), apronB = engine::Color::rgba8(88, 92, 98);
         const engine::Color concrete = engine::Color::rgba8(176, 172, 162), gravel = engine::Color::rgba8(150, 138, 118);
         const engine::Color grass = engine::Color::rgba8(104, 128, 66), floor = engine::Color::rgba8(70, 76, 70);
         if (h < kDriftHarbourLevel - 0.5f) return floor;
@@ -97,7 +97,7 @@ TerrainPaint driftPaint(std::uint64_t seed, std::shared_ptr<const Landscape> lan
         const float paved = land->pavedDistance(x, z);
         if (paved > 0.0f && paved <= kVerge) return concrete;
         // Patched asphalt: lighter and darker patches where it has been relaid.
-        return mixColor(apronA, apronB, 0.5f + 0.8f * noise.fbm(x * 0.015f, z * 0.015f, 3));
+        return mixColor(apronA, apronB, 0.5f + 0.5f * noise.fbm(x * 0.015f, z * 0.015f, 3));
     };
 }
 
@@ -179,11 +179,11 @@ PicturePalette driftPicturePalette() {
     p.beach = Color::rgba8(176, 172, 162);  // the quay's concrete edge
     p.water = Color::rgba8(40, 88, 120);
     p.low = Color::rgba8(112, 114, 116);
-    p.mid = Color::rgba8(108, 130, 70);
-    p.high = Color::rgba8(96, 118, 64);
+    p.mid = Color::rgba8(110, 112, 116);   // the aprons up to the foot of the bank
+    p.high = Color::rgba8(100, 124, 66);   // the bank's grass
     p.rock = Color::rgba8(176, 172, 162);
     p.midHeight = kQuay + 1.0f;
-    p.highHeight = kQuay + 6.0f;
+    p.highHeight = kQuay + 5.0f;
     p.road = Color::rgba8(50, 52, 56);
     p.roadEdge = Color::rgba8(232, 232, 228);
     p.yard = Color::rgba8(166, 162, 154);
@@ -202,12 +202,12 @@ void buildDriftScene(engine::Scene& scene, std::uint64_t seed) {
 
     // Late afternoon over the harbour: a low warm sun and a sea haze.
     auto& air = w.root().addComponent<WorldAtmosphere>();
-    air.ambient = engine::Color::rgba8(110, 104, 112);
-    air.fogColor = engine::Color::rgba8(190, 184, 186);
+    air.ambient = engine::Color::rgba8(100, 102, 114);
+    air.fogColor = engine::Color::rgba8(168, 176, 188);
     air.fogDensity = 0.0024f;
     air.skyTop = engine::Color::rgba8(58, 96, 168);
     air.skyHorizon = engine::Color::rgba8(240, 196, 160);
-    w.sun(30.0f, -60.0f, engine::Color::rgba8(255, 212, 168), 1.15f);
+    w.sun(30.0f, -60.0f, engine::Color::rgba8(255, 226, 192), 1.1f);
 
     w.terrain(land, driftPaint(seed, landPtr),
               [landPtr](float x, float z, float h, float slope, float) { return driftSurface(landPtr, x, z, h, slope); });

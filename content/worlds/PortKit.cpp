@@ -172,7 +172,7 @@ SceneObject& swingingSign(WorldBuilder& w, engine::Scene& scene, Vec3 p, float s
     mesh->name = "SwingingSignBoard";
     const float boardWidth = std::min(span - 2.0f, 12.0f);
     addBox(*mesh, Mat4(1.0f), {0.0f, -kBoardHeight * 0.5f - 0.2f, 0.0f}, {boardWidth * 0.5f, kBoardHeight * 0.5f, 0.08f},
-           Color::rgba8(230, 60, 30));
+           Color::rgba8(244, 96, 30));
     for (float s : {-0.35f, 0.35f})
         addBox(*mesh, Mat4(1.0f), {s * boardWidth, -0.1f, 0.0f}, {0.04f, 0.12f, 0.04f}, frame);
     mesh->recalculateNormals();
@@ -183,7 +183,8 @@ SceneObject& swingingSign(WorldBuilder& w, engine::Scene& scene, Vec3 p, float s
     r.setSharedMaterial(material);
     for (float turn : {0.0f, 180.0f}) {
         SceneObject& text = scene.createObject("SignText", &board);
-        text.setLocalPosition({0.0f, -kBoardHeight * 0.5f - 0.2f, turn == 0.0f ? -0.1f : 0.1f});
+        // A text reads towards its −z: each face's words stand just off that face, turned to it.
+        text.setLocalPosition({0.0f, -kBoardHeight * 0.5f - 0.2f, turn == 0.0f ? 0.1f : -0.1f});
         text.setLocalRotation(engine::eulerDegrees(0.0f, turn + 180.0f, 0.0f));
         auto& t = text.addComponent<engine::TextMesh>(words, 0.9f);
         t.color = Color::rgba8(255, 255, 255);

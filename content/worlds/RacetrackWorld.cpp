@@ -136,7 +136,9 @@ private:
 };
 
 bool nearLake(float x, float z, float h) {
-    return std::hypot(x - kLake.x, z - kLake.y) < kLakeRadius + 14.0f && h < kRacetrackLakeLevel + 0.7f;
+    if (h >= kRacetrackLakeLevel + 0.7f) return false;  // asked of every metre of the field: the cheap test first
+    const float dx = x - kLake.x, dz = z - kLake.y, r = kLakeRadius + 14.0f;
+    return dx * dx + dz * dz < r * r;
 }
 
 TerrainPaint racetrackPaint(std::uint64_t seed, std::shared_ptr<const GravelMap> gravel) {
@@ -401,8 +403,8 @@ void buildRacetrackScene(engine::Scene& scene, std::uint64_t seed) {
         const float edge = std::max(std::fabs(p.x), std::fabs(p.y));
         const bool byLake = std::hypot(p.x - kLake.x, p.y - kLake.y) < kLakeRadius + 30.0f;
         if (edge < land.half() - 110.0f && !byLake && !dice.chance(0.08f)) continue;
-        if (!w.clearForProp(land, p, 2.5f, kRacetrackLakeLevel + 0.8f) || land.distanceToPaved(p) < 28.0f ||
-            gravel->at(p.x, p.y))
+        if (land.pavedDistance(p.x, p.y) < 28.0f || gravel->at(p.x, p.y) ||
+            !w.clearForProp(land, p, 2.5f, kRacetrackLakeLevel + 0.8f))
             continue;
         const int kind = edge > land.half() - 80.0f && dice.chance(0.6f) ? 0 : 1;
         w.tree(ground(p) - Vec3(0.0f, 0.1f, 0.0f), dice.uniform(0.0f, 360.0f), dice.uniform(7.0f, 12.0f), kind);
@@ -410,8 +412,8 @@ void buildRacetrackScene(engine::Scene& scene, std::uint64_t seed) {
     }
     for (int attempt = 0, laid = 0; attempt < 600 && laid < 30; ++attempt) {
         const Vec2 p{dice.uniform(-land.half(), land.half()), dice.uniform(-land.half(), land.half())};
-        if (!w.clearForProp(land, p, 1.2f, kRacetrackLakeLevel + 0.8f) || land.distanceToPaved(p) < 24.0f ||
-            gravel->at(p.x, p.y))
+        if (land.pavedDistance(p.x, p.y) < 24.0f || gravel->at(p.x, p.y) ||
+            !w.clearForProp(land, p, 1.2f, kRacetrackLakeLevel + 0.8f))
             continue;
         w.stone(ground(p), dice.uniform(0.0f, 360.0f), dice.uniform(0.12f, kStoneMaxHeight),
                 engine::Color::rgba8(150, 146, 136));
