@@ -7,7 +7,9 @@
 //   The Oil Road leads west to the oilfield, the Outpost Road east to the
 //   outpost: the two depots, each a yard with a job position and houses.
 //   The East Track leaves the Highway in the middle of the basin for the
-//   gate to "sahara" at the foot of the eastern wall.
+//   gate to "sahara" at the foot of the eastern wall, over a jump strip with
+//   a kicker; the Oasis Track joins it to the Outpost Road, and with the
+//   Highway they make a loop of six checkpoints.
 //   An oasis with its pool lies east of the Highway; flat-topped mesas stand
 //   off the roads, with cacti and boulders scattered between.
 #include <cmath>
@@ -119,7 +121,9 @@ std::unique_ptr<Landscape> desertLandscape(std::uint64_t seed) {
     land->addYard({"OilfieldYard", {-120.0f, -30.0f}, {16.0f, 14.0f}, 10.0f, 8.0f, 0.0f, true}, std::nullopt, kRoadMinHeight);
     land->addYard({"OutpostYard", {120.0f, 110.0f}, {14.0f, 14.0f}, -15.0f, 8.0f, 0.0f, true}, std::nullopt, kRoadMinHeight);
     land->addYard({"GatePlaza", {0.0f, 176.0f}, {10.0f, 7.0f}, 0.0f, 6.0f, 0.0f, true}, std::nullopt, kRoadMinHeight);
-    land->addYard({"EastGatePlaza", {168.0f, -22.0f}, {10.0f, 7.0f}, 90.0f, 6.0f, 0.0f, true}, std::nullopt, kRoadMinHeight);
+    // Level with the track that leads to it (the dunes dip there).
+    land->addYard({"EastGatePlaza", {168.0f, -22.0f}, {10.0f, 7.0f}, 90.0f, 6.0f, 0.0f, true}, 10.5f, kRoadMinHeight);
+    land->addYard({"JumpStrip", {100.0f, -18.0f}, {7.0f, 40.0f}, 90.0f, 8.0f, 0.0f, false}, std::nullopt, kRoadMinHeight);
     land->addRoad({"Highway", {{0.0f, -176.0f}, {0.0f, -120.0f}, {-10.0f, -40.0f}, {0.0f, 40.0f}, {-5.0f, 110.0f}, {0.0f, 176.0f}}, 9.0f},
                   kRoadMinHeight);
     const Vec2 oilJunction = onRoad(*land, "Highway", {-10.0f, -40.0f});
@@ -127,7 +131,13 @@ std::unique_ptr<Landscape> desertLandscape(std::uint64_t seed) {
     const Vec2 outpostJunction = onRoad(*land, "Highway", {-5.0f, 110.0f});
     land->addRoad({"OutpostRoad", {outpostJunction, {50.0f, 112.0f}, {108.0f, 112.0f}}, 8.0f}, kRoadMinHeight);
     const Vec2 eastJunction = onRoad(*land, "Highway", {-5.0f, -10.0f});
-    land->addRoad({"EastTrack", {eastJunction, {70.0f, -14.0f}, {130.0f, -22.0f}, {168.0f, -22.0f}}, 8.0f}, kRoadMinHeight);
+    land->addRoad({"EastTrack", {eastJunction, {56.0f, -18.0f}, {100.0f, -18.0f}, {142.0f, -20.0f}, {168.0f, -22.0f}}, 8.0f},
+                  kRoadMinHeight);
+    // Round the oasis from the Outpost Road back down to the East Track: with
+    // the Highway they make the loop the checkpoints follow.
+    const Vec2 loopNorth = onRoad(*land, "OutpostRoad", {92.0f, 112.0f});
+    const Vec2 loopSouth = onRoad(*land, "EastTrack", {50.0f, -18.0f});
+    land->addRoad({"OasisTrack", {loopNorth, {96.0f, 80.0f}, {92.0f, 30.0f}, {70.0f, 4.0f}, loopSouth}, 8.0f}, kRoadMinHeight);
     land->finish();
     return land;
 }
@@ -196,6 +206,31 @@ void buildDesertScene(engine::Scene& scene, std::uint64_t seed) {
         const RoadPoint p = onRoadAt(r.road, r.share);
         w.repairPoint(r.name, p.position, p.heading);
     }
+
+    // The jump: a kicker on the north lane of the East Track, heading east,
+    // with the rest of the strip to land on.
+    const Yard& strip = *land.yard("JumpStrip");
+    w.ramp("Ramp", Vec3(74.0f, strip.height, strip.centre.y + 2.5f), 90.0f, 5.0f, 9.5f, 3.0f);
+    w.keepClear({110.0f, strip.centre.y}, 40.0f);
+
+    // The checkpoint chain, clockwise round the loop: up the Highway, east on
+    // the Outpost Road, down past the oasis and back west along the East Track.
+    const struct {
+        const char* road;
+        Vec2 near;
+        bool backwards;  // driven against the road's own direction
+    } loop[] = {
+        {"Highway", {-8.0f, 0.0f}, false},     {"Highway", {-6.0f, 60.0f}, false},
+        {"OutpostRoad", {30.0f, 112.0f}, false}, {"OasisTrack", {96.0f, 80.0f}, false},
+        {"OasisTrack", {92.0f, 30.0f}, false},  {"EastTrack", {40.0f, -18.0f}, true},
+    };
+    std::vector<SceneObject*> chain;
+    for (size_t i = 0; i < std::size(loop); ++i) {
+        const RoadPoint p = Landscape::nearestOn(*land.road(loop[i].road), loop[i].near);
+        chain.push_back(&w.checkpointSpawn("CheckpointSpawn_" + std::to_string(i + 1), p.position,
+                                           p.heading + (loop[i].backwards ? 180.0f : 0.0f), i == 0));
+    }
+    w.linkCheckpointRing(chain);
 
     const Yard& plaza = *land.yard("GatePlaza");
     w.gateTo("desert", "demo", ground(yardPoint(plaza, {0.0f, 2.0f})), 0.0f, 9.0f);

@@ -273,7 +273,7 @@ void buildDriftScene(engine::Scene& scene, std::uint64_t seed) {
     const Yard& run = *land.yard("JumpRun");
     const Vec2 rampFoot = yardPoint(run, {0.0f, -5.0f});
     w.ramp("Ramp", {rampFoot.x, run.height, rampFoot.y}, run.yaw, 6.0f, 10.0f, 3.0f);
-    w.object("JumpStart", ground(yardPoint(run, {0.0f, -52.0f})), run.yaw);
+    w.object("JumpRunUp", ground(yardPoint(run, {0.0f, -52.0f})), run.yaw);
     for (int i = 0; i < 5; ++i)
         paintedStripe(w, ground(yardPoint(run, {0.0f, -45.0f + 8.0f * static_cast<float>(i)})), run.yaw, {8.0f, 0.6f},
                       engine::Color::rgba8(240, 200, 40));

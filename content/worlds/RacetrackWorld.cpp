@@ -325,7 +325,7 @@ void buildRacetrackScene(engine::Scene& scene, std::uint64_t seed) {
     w.ramp("Ramp", {rampFoot.x, jumpField.height, rampFoot.y}, jumpField.yaw, 6.0f, 10.0f, 3.0f);
     w.keepClear(yardPoint(jumpField, {0.0f, 40.0f}), 40.0f);
     // The run-up's start, where a car lined up on the kicker gets to its speed.
-    w.object("JumpStart", ground(yardPoint(jumpField, {0.0f, -58.0f})), jumpField.yaw);
+    w.object("JumpRunUp", ground(yardPoint(jumpField, {0.0f, -58.0f})), jumpField.yaw);
     for (float z : {-50.0f, 55.0f})
         for (float side : {-1.0f, 1.0f}) {
             const Vec2 p = yardPoint(jumpField, {side * (jumpField.halfSize.x + 6.0f), z});

@@ -454,14 +454,21 @@ SceneObject& WorldBuilder::gate(std::string name, Vec3 p, float heading, float w
     auto material = engine::makeMaterial("GateVeil", Color::rgba8(120, 210, 255, 110), engine::Material::Shading::Unlit);
     material->doubleSided = true;
     draw(veil, waterMesh(width * 0.5f, kHeight * 0.5f, "GateVeil"), material, false);
-    // Over the arch, read from either side, where the gate leads, pulsing
+    // In the arch, read from either side, where the gate leads, pulsing
     // gently so it catches the eye from down the road.
     const std::string words = gateSign(loader.sceneToLoad);
+    constexpr float kBoardHeight = 1.5f, kBoardDepth = 0.3f;
+    // The board hangs under the beam, where a chase camera close behind the car still sees it.
+    const float boardMiddle = kHeight - 0.25f - kBoardHeight * 0.5f;
+    const Vec3 boardCentre = p + Vec3(0.0f, boardMiddle, 0.0f);
+    addBox(m_arches, placeAt(boardCentre, heading), {0.0f, 0.0f, 0.0f}, {width * 0.5f, kBoardHeight * 0.5f, kBoardDepth * 0.5f},
+           Color::rgba8(28, 40, 64));
     for (const float turn : {0.0f, 180.0f}) {
         SceneObject& sign = m_scene.createObject("GateSign", &g);
-        sign.setLocalPosition({0.0f, kHeight + 0.9f, 0.0f});
+        const float face = turn == 0.0f ? -1.0f : 1.0f;  // the board's face towards a car coming that way
+        sign.setLocalPosition({0.0f, boardMiddle, face * (kBoardDepth * 0.5f + 0.02f)});
         sign.setLocalRotation(engine::eulerDegrees(0.0f, turn, 0.0f));
-        auto& text = sign.addComponent<engine::TextMesh>(words, std::min(0.9f, 1.6f * width / static_cast<float>(words.size())));
+        auto& text = sign.addComponent<engine::TextMesh>(words, std::min(1.0f, 1.8f * width / static_cast<float>(words.size())));
         text.color = Color::rgba8(255, 226, 120);
         text.bold = true;
         sign.addComponent<game::ColorChangeScript>().range = 0.25f;

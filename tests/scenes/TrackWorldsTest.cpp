@@ -1,9 +1,9 @@
 // The racetrack and the drift port as a player drives them: the circuit is a
 // closed lap of the length a circuit has, with its pit lane beside the main
-// straight, the start on the grid and the checkpoints in driving order; each
-// world's kicker throws a car from its run-up; the port's cones stand until a
-// car knocks them aside, and its sign swings when a car passes under it and
-// rights itself.
+// straight, the start on the grid and the checkpoints in driving order, and
+// a car driven off it flat out stays in the world; the port's cones stand
+// until a car knocks them aside, and its sign swings when a car passes under
+// it and rights itself. (Every world's jump is checked in WorldsTest.cpp.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,8 +31,6 @@ using content::worlds::Landscape;
 using engine::SceneObject;
 using engine::Vec2;
 using engine::Vec3;
-
-constexpr float kStep = 0.02f;  // (s) a frame of the test game
 
 struct World {
     explicit World(const std::string& name) {
@@ -68,36 +66,6 @@ struct World {
     engine::Scene* scene = nullptr;
     Vec3 origin{0.0f};
 };
-
-// Full throttle, straight ahead, for the given frames: the longest time (s)
-// all four wheels were off the ground at once.
-float longestFlight(World& world, engine::VehicleController& car, int frames) {
-    float longest = 0.0f, current = 0.0f;
-    for (int frame = 0; frame < frames; ++frame) {
-        car.throttleInput = 1.0f;
-        car.steerInput = 0.0f;
-        world.game.frames(1);
-        current = car.groundedWheelCount() == 0 ? current + kStep : 0.0f;
-        longest = std::max(longest, current);
-    }
-    return longest;
-}
-
-class Kicker : public ::testing::TestWithParam<const char*> {};
-
-TEST_P(Kicker, ThrowsACarFromItsRunUpForMoreThanHalfASecond) {
-    World world(GetParam());
-    ASSERT_NE(world.scene, nullptr);
-    const std::vector<SceneObject*> runUps = world.named("JumpStart");
-    ASSERT_EQ(runUps.size(), 1u);
-    ASSERT_EQ(world.named("Ramp").size(), 1u);
-    engine::VehicleController* car = world.carAt(*runUps[0]);
-    ASSERT_NE(car, nullptr);
-    EXPECT_GT(longestFlight(world, *car, 400), 0.5f);
-    EXPECT_GT(car->object().up().y, 0.8f) << "it did not come down on its wheels";
-}
-
-INSTANTIATE_TEST_SUITE_P(TrackWorlds, Kicker, ::testing::Values("racetrack", "drift"));
 
 TEST(Racetrack, IsAClosedLapWithThePitsBesideTheStraightAndCheckpointsInDrivingOrder) {
     const std::unique_ptr<Landscape> land = content::worlds::racetrackLandscape(content::worlds::findWorld("racetrack")->seed);

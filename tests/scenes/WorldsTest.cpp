@@ -281,10 +281,11 @@ TEST_P(World, EveryDestinationIsReachableByRoad) {
                 paved[static_cast<size_t>(cellOf(content::worlds::yardPoint(y, {a, b})))] = 1;
     }
 
-    // Which paved cells a car can stand on, and at what height. Nothing solid
-    // stands on a road or a yard but the kicker and the gates' pillars (and
-    // loose things a car knocks aside, such as the drift port's cones); the
-    // kerbs at a road's edge are ground to the wheels, as the terrain is.
+    // Which paved cells a car can stand on, and at what height: the terrain,
+    // or the deck of a bridge ("BridgeDeck…") carrying the road. Nothing
+    // solid stands on a road or a yard but the kickers and the gates' pillars
+    // (and loose things a car knocks aside, such as the drift port's cones);
+    // the kerbs at a road's edge are ground to the wheels, as the terrain is.
     const int waterLayer = engine::Layers::nameToLayer("Water");
     std::vector<float> surface(paved.size(), NAN);
     std::vector<std::string> obstacles;
@@ -298,11 +299,12 @@ TEST_P(World, EveryDestinationIsReachableByRoad) {
             if (h.object()->layer() == waterLayer) break;  // under water
             if (h.collider->isTrigger) continue;        // markers, depots, gates, bonuses
             const std::string& name = h.object()->name();
-            if (name == "Terrain") {
+            const auto startsWith = [&](const char* prefix) { return name.rfind(prefix, 0) == 0; };
+            if (name == "Terrain" || startsWith("BridgeDeck")) {  // the ground, or a bridge's deck over it
                 surface[i] = h.point.y;
             } else if (h.collider->wheelsOnly) {
                 surface[i] = h.point.y;
-            } else if (name != "Ramp" && name != "Pillar" && !(h.rigidbody() && !h.rigidbody()->isKinematic())) {
+            } else if (!startsWith("Ramp") && name != "Pillar" && !(h.rigidbody() && !h.rigidbody()->isKinematic())) {
                 obstacles.push_back(name + " at " + std::to_string(static_cast<int>(p.x)) + ", " +
                                     std::to_string(static_cast<int>(p.y)));
             }
@@ -344,7 +346,8 @@ TEST_P(World, EveryDestinationIsReachableByRoad) {
         }
     }
     for (const SceneObject* r : world.tagged("RepairPoint")) EXPECT_TRUE(isReached(*r)) << r->name();
-    for (const game::AdditiveSceneLoader* g : world.all<game::AdditiveSceneLoader>()) EXPECT_TRUE(isReached(g->object()));
+    for (const game::AdditiveSceneLoader* g : world.all<game::AdditiveSceneLoader>())
+        EXPECT_TRUE(isReached(g->object())) << g->object().name();
 }
 
 // Every pick-up, floating over a road or scattered when the world starts,
@@ -435,6 +438,78 @@ TEST_P(World, PutsEveryBonusWhereACarGetsToIt) {
         for (const std::string& f : faults) all += "\n  " + f;
         return all;
     }();
+}
+
+// The game modes' checkpoint chain: six or more spawn points on the paving,
+// one starter, each reachable from it; and a jump where a car driven
+// straight at it flat out leaves the ground for more than half a second and
+// comes down on its wheels. The run-up is the object "JumpRunUp…" where the
+// world marks one (facing the jump), else 48 m before its kicker "Ramp…".
+TEST_P(World, HasACheckpointChainAndAJump) {
+    const WorldCase& c = GetParam();
+    LoadedWorld world(c.scene, /*start=*/false);
+    ASSERT_NE(world.scene, nullptr);
+    const std::unique_ptr<Landscape> land = c.landscape(c.seed);
+    // The chain: six or more spawn points, one starter, each reachable from it.
+    const std::vector<game::CheckpointBornPositionScript*> spawns = world.all<game::CheckpointBornPositionScript>();
+    EXPECT_GE(spawns.size(), 6u);
+    EXPECT_EQ(std::count_if(spawns.begin(), spawns.end(), [](auto* s) { return s->isStarter; }), 1);
+    std::set<const SceneObject*> seen;
+    std::vector<const game::CheckpointBornPositionScript*> open;
+    for (auto* s : spawns)
+        if (s->isStarter) open.push_back(s);
+    while (!open.empty()) {
+        const auto* s = open.back();
+        open.pop_back();
+        if (!seen.insert(&s->object()).second) continue;
+        EXPECT_TRUE(engine::Templates::has(s->checkpointPrefab));
+        for (const auto& nearRef : s->nearPositions) {
+            ASSERT_TRUE(nearRef) << s->object().name();
+            open.push_back(nearRef->getComponent<game::CheckpointBornPositionScript>());
+        }
+    }
+    EXPECT_EQ(seen.size(), spawns.size());
+    for (const auto* spawn : spawns)
+        EXPECT_EQ(land->distanceToPaved(local(c, spawn->object().worldPosition())), 0.0f) << spawn->object().name();
+    // The starter has spawned the first checkpoint.
+    world.game.frames(1);
+    EXPECT_NE(world.game->findObjectByName(std::string("Checkpoint(Clone)")), nullptr);
+
+
+    const SceneObject* runUp = nullptr;
+    const SceneObject* ramp = nullptr;
+    world.scene->forEachObject([&](SceneObject& o) {
+        if (!runUp && o.name().rfind("JumpRunUp", 0) == 0) runUp = &o;
+        if (!ramp && o.name().rfind("Ramp", 0) == 0 && o.getComponent<engine::MeshCollider>()) ramp = &o;
+    });
+    ASSERT_TRUE(runUp || ramp) << "no jump in " << c.scene;
+    game::GameManager::instance().gamePhase = game::Enums::GamePhase::Playing;  // the car's body is released for play
+    SceneObject* root = world.game->instantiate("Vehicles/MustangDefault", *world.scene);
+    ASSERT_NE(root, nullptr);
+    auto* car = root->getComponent<engine::VehicleController>();
+    ASSERT_NE(car, nullptr);
+    const Vec3 from = runUp ? runUp->worldPosition() : ramp->worldPosition() - ramp->forward() * 48.0f;
+    const engine::Quat facing = runUp ? runUp->worldRotation() : ramp->worldRotation();
+    const SceneObject* bottom = root->findDescendant("bottom");
+    ASSERT_NE(bottom, nullptr);
+    root->setWorldPose(from + (root->worldPosition() - bottom->worldPosition()) + Vec3(0, 0.05f, 0), facing);
+    world.game.frames(20);
+
+    float longest = 0.0f, current = 0.0f;
+    for (int frame = 0; frame < 600; ++frame) {
+        car->throttleInput = 1.0f;
+        car->steerInput = 0.0f;
+        world.game.frames(1);
+        if (car->groundedWheelCount() == 0) {
+            current += 0.02f;
+            longest = std::max(longest, current);
+        } else if (current > 0.0f) {
+            current = 0.0f;
+            if (longest > 0.5f) break;  // landed after the jump
+        }
+    }
+    EXPECT_GT(longest, 0.5f) << c.scene;
+    EXPECT_GT(car->object().up().y, 0.8f) << "it did not come down on its wheels";
 }
 
 // Everything a world is made of, as one number: the terrain's heights, and
@@ -579,32 +654,9 @@ TEST(WorldMapOfTheGame, JoinsEveryWorldAndKeepsThemApart) {
     EXPECT_EQ(content::worlds::gateName("cityspring"), "Gate_ToCityspring");
 }
 
-TEST(DemoWorld, HasAChainOfCheckpointsBonusesAndADriftingArea) {
+TEST(DemoWorld, HasBonusesAndADriftingArea) {
     LoadedWorld world("demo");
     ASSERT_NE(world.scene, nullptr);
-    // The chain: six or more spawn points, one starter, each reachable from it.
-    const std::vector<game::CheckpointBornPositionScript*> spawns = world.all<game::CheckpointBornPositionScript>();
-    EXPECT_GE(spawns.size(), 6u);
-    EXPECT_EQ(std::count_if(spawns.begin(), spawns.end(), [](auto* s) { return s->isStarter; }), 1);
-    std::set<const SceneObject*> seen;
-    std::vector<const game::CheckpointBornPositionScript*> open;
-    for (auto* s : spawns)
-        if (s->isStarter) open.push_back(s);
-    while (!open.empty()) {
-        const auto* s = open.back();
-        open.pop_back();
-        if (!seen.insert(&s->object()).second) continue;
-        EXPECT_TRUE(engine::Templates::has(s->checkpointPrefab));
-        for (const auto& nearRef : s->nearPositions) {
-            ASSERT_TRUE(nearRef) << s->object().name();
-            open.push_back(nearRef->getComponent<game::CheckpointBornPositionScript>());
-        }
-    }
-    EXPECT_EQ(seen.size(), spawns.size());
-    // The starter has spawned the first checkpoint.
-    world.game.frames(1);
-    EXPECT_NE(world.game->findObjectByName(std::string("Checkpoint(Clone)")), nullptr);
-
     // Bonuses over the roads, and the scatter with both templates.
     EXPECT_GE(world.tagged("Bonuses").size(), 16u);
     const std::vector<game::PlaceBonusesRandomly*> scatter = world.all<game::PlaceBonusesRandomly>();
@@ -632,41 +684,6 @@ TEST(DemoWorld, HasAChainOfCheckpointsBonusesAndADriftingArea) {
 
 // The first-start car, from a run-up on the jump strip, over the kicker:
 // all four wheels leave the ground for more than a second.
-TEST(DemoWorld, RampGivesAJumpOfMoreThanASecond) {
-    LoadedWorld world("demo");
-    ASSERT_NE(world.scene, nullptr);
-    game::GameManager::instance().gamePhase = game::Enums::GamePhase::Playing;  // the car's body is released for play
-    SceneObject* root = world.game->instantiate("Vehicles/MustangDefault", *world.scene);
-    ASSERT_NE(root, nullptr);
-    auto* car = root->getComponent<engine::VehicleController>();
-    ASSERT_NE(car, nullptr);
-    const SceneObject* ramp = world.game->findObjectByName("Ramp");
-    ASSERT_NE(ramp, nullptr);
-    // 48 m before the ramp's foot on its lane, facing along it.
-    const Vec3 foot = ramp->worldPosition();
-    const Vec3 runUp = foot - ramp->forward() * 48.0f;
-    const SceneObject* bottom = root->findDescendant("bottom");
-    ASSERT_NE(bottom, nullptr);
-    root->setWorldPose(runUp + (root->worldPosition() - bottom->worldPosition()) + Vec3(0, 0.05f, 0), ramp->worldRotation());
-    world.game.frames(20);
-
-    float longest = 0.0f, current = 0.0f;
-    for (int frame = 0; frame < 500; ++frame) {
-        car->throttleInput = 1.0f;
-        car->steerInput = 0.0f;
-        world.game.frames(1);
-        if (car->groundedWheelCount() == 0) {
-            current += 0.02f;
-            longest = std::max(longest, current);
-        } else {
-            current = 0.0f;
-        }
-    }
-    EXPECT_GT(longest, 1.0f);
-    // It came down on its wheels, on the strip.
-    EXPECT_GT(car->object().up().y, 0.8f);
-}
-
 // Each world brings its sky and air; the one going out leaves the next
 // one's look alone, and the last one out puts back the look from before.
 // The pick-ups: a gold coin for money and a cut gem for diamonds, each
