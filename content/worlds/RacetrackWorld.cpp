@@ -1,5 +1,5 @@
 // The world "racetrack": a closed circuit of about 3.3 km in rolling green
-// country, on a 240 × 240 field of 4.25 m cells, 2 km north of the Sahara.
+// country, on a 220 × 220 field of 4.25 m cells, 2 km north of the Sahara.
 //
 //   The Circuit runs anticlockwise seen from above: the main straight east
 //   along the south side past the grandstands and under the start/finish
@@ -9,7 +9,7 @@
 //   the final corner back onto the straight. The start is on the grid.
 //   The pit lane runs beside the main straight behind its wall, the pit
 //   building behind it, and the paddock behind that; the gates to the
-//   Sahara (south) and the spring city (west) leave from the paddock's roads.
+//   Sahara and the spring city leave from the paddock's roads, east and west.
 //   In the infield: the lake, and a jump field with a kicker, reached by a
 //   service road from the end of the main straight.
 //   Kerbs lie on the apexes, gravel traps beside the corners and tyre walls
@@ -35,10 +35,12 @@ namespace content::worlds {
 
 namespace {
 
-constexpr int kSamples = 240;
+constexpr int kSamples = 220;
 constexpr float kCell = 4.25f;
 constexpr float kTrackWidth = 13.0f;                          // (m)
 constexpr float kRoadMinHeight = kRacetrackLakeLevel + 2.5f;  // (m)
+
+constexpr float kPlazaHeight = 6.5f;  // (m) the gate plazas, at the foot of the hills
 
 constexpr Vec2 kLake{90.0f, 40.0f};
 constexpr float kLakeRadius = 55.0f;
@@ -79,7 +81,7 @@ Landscape::HeightFn racetrackGround(std::uint64_t seed, float half) {
         // Gently rolling land, and wooded hills round the outside.
         float h = 6.5f + 2.2f * noise.fbm(x * 0.006f + 1.7f, z * 0.006f, 3);
         const float edge = std::max(std::fabs(x), std::fabs(z));
-        h += (16.0f + 8.0f * noise.fbm(x * 0.01f, z * 0.01f + 4.0f, 2)) * smooth(half - 45.0f, half - 5.0f, edge);
+        h += (16.0f + 8.0f * noise.fbm(x * 0.01f, z * 0.01f + 4.0f, 2)) * smooth(half - 30.0f, half - 2.0f, edge);
         const float d = std::hypot(x - kLake.x, z - kLake.y);
         const float bowl = 1.0f - smooth(kLakeRadius - 12.0f, kLakeRadius + 10.0f, d);
         const float rim = std::max(h, kRacetrackLakeLevel + 1.2f);
@@ -186,9 +188,8 @@ std::unique_ptr<Landscape> racetrackLandscape(std::uint64_t seed) {
     land->addYard({"PitLane", {-20.0f, -355.0f}, {5.5f, 165.0f}, 90.0f, 6.0f, 0.0f, true}, std::nullopt, kRoadMinHeight);
     land->addYard({"Paddock", {-20.0f, -412.0f}, {110.0f, 20.0f}, 0.0f, 8.0f, 0.0f, true}, std::nullopt, kRoadMinHeight);
     land->addYard({"JumpField", {150.0f, -190.0f}, {14.0f, 62.0f}, 0.0f, 8.0f, 0.0f, true}, std::nullopt, kRoadMinHeight);
-    land->addYard({"SouthGatePlaza", {60.0f, -460.0f}, {10.0f, 7.0f}, 0.0f, 6.0f, 0.0f, true}, std::nullopt, kRoadMinHeight);
-    land->addYard({"WestGatePlaza", {-458.0f, -420.0f}, {10.0f, 7.0f}, -90.0f, 6.0f, 0.0f, true}, std::nullopt,
-                  kRoadMinHeight);
+    land->addYard({"EastGatePlaza", {225.0f, -440.0f}, {10.0f, 7.0f}, 90.0f, 6.0f, 0.0f, true}, kPlazaHeight);
+    land->addYard({"WestGatePlaza", {-440.0f, -420.0f}, {10.0f, 7.0f}, -90.0f, 6.0f, 0.0f, true}, kPlazaHeight);
     Road circuit{"Circuit", circuitControls(), kTrackWidth, true, 12.0f};
     land->addRoad(std::move(circuit), kRoadMinHeight);
     land->addRoad({"PitEntry", {onRoad(*land, "Circuit", {-300.0f, -330.0f}), {-240.0f, -347.0f}, {-182.0f, -355.0f}}, 9.0f},
@@ -199,8 +200,8 @@ std::unique_ptr<Landscape> racetrackLandscape(std::uint64_t seed) {
                   kRoadMinHeight);
     land->addRoad({"JumpRoad", {onRoad(*land, "Circuit", {120.0f, -330.0f}), {128.0f, -295.0f}, {150.0f, -254.0f}}, 9.0f},
                   kRoadMinHeight);
-    land->addRoad({"SouthRoad", {{40.0f, -428.0f}, {54.0f, -444.0f}, {60.0f, -457.0f}}, 9.0f}, kRoadMinHeight);
-    land->addRoad({"WestRoad", {{-126.0f, -418.0f}, {-250.0f, -430.0f}, {-380.0f, -422.0f}, {-454.0f, -420.0f}}, 9.0f},
+    land->addRoad({"EastRoad", {{86.0f, -420.0f}, {150.0f, -432.0f}, {220.0f, -440.0f}}, 9.0f}, kRoadMinHeight);
+    land->addRoad({"WestRoad", {{-126.0f, -418.0f}, {-250.0f, -430.0f}, {-360.0f, -424.0f}, {-436.0f, -420.0f}}, 9.0f},
                   kRoadMinHeight);
     land->finish();
     return land;
@@ -373,11 +374,11 @@ void buildRacetrackScene(engine::Scene& scene, std::uint64_t seed) {
     }
     w.linkCheckpointRing(chain);
 
-    // The gates leave from the paddock's roads: south to the Sahara, west to the spring city.
-    const Yard& south = *land.yard("SouthGatePlaza");
+    // The gates leave from the paddock's roads: east to the Sahara, west to the spring city.
+    const Yard& east = *land.yard("EastGatePlaza");
     const Yard& west = *land.yard("WestGatePlaza");
     for (const std::string& to : neighboursOf("racetrack")) {
-        const Yard& plaza = to == "sahara" ? south : west;
+        const Yard& plaza = to == "sahara" ? east : west;
         w.gateTo("racetrack", to, ground(yardPoint(plaza, {0.0f, 0.0f})), plaza.yaw + 180.0f, 9.0f);
     }
 
