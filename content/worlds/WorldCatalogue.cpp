@@ -38,7 +38,7 @@ const WorldEntry kCatalogue[] = {
      nullptr, nullptr, nullptr, Surface::Rock, true},
 
     {"drift", "THE DRIFT PORT",
-     "A drift arena on the quays of a container port: a wide figure-eight, hairpins and long sweepers between "
+     "A drift arena on the quays of a container port: a wide figure-eight, a hairpin and long sweepers between "
      "the container stacks and the cranes, cones to slide round, and goods to run between the warehouse and the "
      "ship in the harbour.",
      {kGrid, 0.0f, -kGrid}, 0xD21F7B0A7ull, buildDriftScene, driftLandscape, driftPicturePalette, Surface::Asphalt,

@@ -21,6 +21,7 @@
 #include "ScenarioRun.h"
 #include "content/Content.h"
 #include "content/scenes/garage/GarageBuild.h"
+#include "content/worlds/WorldCatalogue.h"
 
 namespace scenario {
 namespace {
@@ -234,8 +235,14 @@ TEST_F(GarageScenario, ATapOnNothingChangesNothing) {
 }
 
 TEST_F(GarageScenario, TheWorldChooserWrapsBothWaysAndRemembersTheLastWorld) {
+    // The chooser's cards: every built world, in the catalogue's order.
+    std::vector<std::string> titles;
+    for (const content::worlds::WorldEntry& w : content::worlds::worldCatalogue())
+        if (w.built()) titles.emplace_back(w.title);
+    ASSERT_GE(titles.size(), 2u);
+    const int last = static_cast<int>(titles.size()) - 1;
     pastTheFirstRace();
-    setPref("_scene_index", "int", "1");  // the last of the two worlds
+    setPref("_scene_index", "int", std::to_string(last));  // the last world
     const std::string open = std::string("at 3.0 ") + kTapCarBody + "\n";
     Trace trace = play(open +
                            "at 3.3 press RightScene\n"
@@ -244,20 +251,21 @@ TEST_F(GarageScenario, TheWorldChooserWrapsBothWaysAndRemembersTheLastWorld) {
                            "at 4.0 press BackScene\n"
                            "at 4.5 " + kTapCarBody + "\n",
                        5);
+    const size_t l = static_cast<size_t>(last);
     EXPECT_EQ(textsOf(trace, "WorldChooser/Card/SceneName"),
-              (std::vector<std::string>{"THE DESERT", "THE ISLAND", "THE DESERT", "THE ISLAND"}));
-    EXPECT_EQ(writesOf(trace, "_scene_index"), (std::vector<nlohmann::json>{0, 1, 0}));
+              (std::vector<std::string>{titles[l], titles[0], titles[l], titles[l - 1]}));
+    EXPECT_EQ(writesOf(trace, "_scene_index"), (std::vector<nlohmann::json>{0, last, last - 1}));
     EXPECT_EQ(countEvents(trace, "sound", "clip", "buttonClick2"), 4);
     EXPECT_EQ(countEvents(trace, "log", "text", "START GAME"), 2) << "back from the chooser, the cars answer taps again";
 
     // The next start opens on the world last shown.
     trace = play(open, 3.5);
-    EXPECT_EQ(textsOf(trace, "WorldChooser/Card/SceneName"), std::vector<std::string>{"THE ISLAND"});
+    EXPECT_EQ(textsOf(trace, "WorldChooser/Card/SceneName"), std::vector<std::string>{titles[l - 1]});
 
     // A remembered world the list does not hold (a damaged store) opens the first one.
-    setPref("_scene_index", "int", "7");
+    setPref("_scene_index", "int", "99");
     trace = play(open, 3.5);
-    EXPECT_EQ(textsOf(trace, "WorldChooser/Card/SceneName"), std::vector<std::string>{"THE ISLAND"});
+    EXPECT_EQ(textsOf(trace, "WorldChooser/Card/SceneName"), std::vector<std::string>{titles[0]});
 }
 
 TEST_F(GarageScenario, StartGameDrivesTheChosenCarInTheChosenWorldAndTheGarageButtonComesBack) {
