@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "content/worlds/CitySnowWorld.h"
+#include "content/worlds/CitySpringWorld.h"
 #include "content/worlds/DriftWorld.h"
 #include "content/worlds/RacetrackWorld.h"
 #include "content/worlds/Worlds.h"
@@ -50,8 +52,11 @@ const WorldEntry kCatalogue[] = {
     {"freestyle", "THE STUNT PARK", "Kickers, quarter pipes and a tower.", {-kGrid, 0.0f, -kGrid}, 0xF2EE57F1Eull,
      nullptr, nullptr, nullptr, Surface::Asphalt, false},
 
-    {"citysnow", "THE WINTER CITY", "City blocks in winter.", {-kGrid, 0.0f, 0.0f}, 0xC175CE0Aull,
-     nullptr, nullptr, nullptr, Surface::Snow, true},
+    {"citysnow", "THE WINTER CITY",
+     "City blocks under falling snow, round a roundabout with a great tree. Slide along the icy Boulevard, jump "
+     "the kicker by the frozen pond, and climb the car park's ramp or ride its lift; four depots take jobs.",
+     {-kGrid, 0.0f, 0.0f}, kCitySnowSeed, buildCitySnowScene, citySnowLandscape, citySnowPicturePalette,
+     Surface::Snow, true, Surface::Snow},
 
     {"forest", "THE FOREST", "Dense trees and dirt trails.", {-kGrid, 0.0f, kGrid}, 0xF02E57ull,
      nullptr, nullptr, nullptr, Surface::Grass, true},
@@ -59,8 +64,11 @@ const WorldEntry kCatalogue[] = {
     {"countryside", "THE COUNTRYSIDE", "Farmland, villages and lanes.", {0.0f, 0.0f, kGrid}, 0xC0F27251DEull,
      nullptr, nullptr, nullptr, Surface::Grass, true},
 
-    {"cityspring", "THE SPRING CITY", "A city in spring.", {kGrid, 0.0f, kGrid}, 0xC175921Eull,
-     nullptr, nullptr, nullptr, Surface::Asphalt, true},
+    {"cityspring", "THE SPRING CITY",
+     "A harbour city in blossom. Six avenues run out from the clock tower's piazza past brick and pastel houses; "
+     "jump the kicker in the cherry park, and take fish, flowers and bread between the quay and the market.",
+     {kGrid, 0.0f, kGrid}, kCitySpringSeed, buildCitySpringScene, citySpringLandscape, citySpringPicturePalette,
+     Surface::Grass, true},
 
     {"racetrack", "THE RACETRACK",
      "A closed circuit of fast straights, sweepers, a hairpin and a chicane, with kerbs, gravel traps, "

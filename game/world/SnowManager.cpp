@@ -16,6 +16,7 @@ float SnowManager::snowAmount() const {
 }
 
 void SnowManager::start() {
+    s_inPlace = this;
     RenderSettings::setGlobalFloat("_Snow_Amount", snowAmount());
     RenderSettings::setGlobalFloat("_Season", seasonValue);
     RenderSettings::setGlobalTexture("_SnowTex", snowGrassTex);
@@ -34,6 +35,7 @@ void SnowManager::update() {
     snowGrassValueOld = snowGrassValue;
     snowGrassValueOldMax = snowGrassValueMax;
     snowValueOld = snowValue;
+    s_inPlace = this;
     RenderSettings::setGlobalFloat("_Snow_Amount", snowAmount());
     for (const engine::MaterialRef& m : materials) {
         if (!m) continue;
@@ -47,6 +49,14 @@ void SnowManager::update() {
         engine::SceneObject& o = emitter->object();
         if (o.activeSelf() != snowing) o.setActive(snowing);
     }
+}
+
+void SnowManager::onDestroy() {
+    if (s_inPlace != this) return;  // another world's snow is in place now
+    s_inPlace = nullptr;
+    RenderSettings::setGlobalFloat("_Snow_Amount", 0.0f);
+    RenderSettings::setGlobalFloat("_Season", 0.0f);
+    RenderSettings::setGlobalTexture("_SnowTex", nullptr);
 }
 
 }  // namespace game

@@ -43,6 +43,10 @@ public:
 
     void start() override;
     void update() override;
+    void onDestroy() override;
+
+private:
+    static inline const SnowManager* s_inPlace = nullptr;  // whose globals are in place
 };
 
 }  // namespace game

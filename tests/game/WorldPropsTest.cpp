@@ -410,6 +410,41 @@ TEST_F(WorldPropsTest, SnowManagerSetsTheShaderGlobalsAndFollowsChanges) {
     EXPECT_EQ(RenderSettings::getGlobalFloat("_Snow_Amount"), 0.0f);
 }
 
+// The snow goes with the world that brought it: a manager that goes clears
+// the globals it put in place, but leaves alone those of a manager (the next
+// world's) that started after it.
+TEST_F(WorldPropsTest, SnowManagerClearsItsSnowWhenItGoes) {
+    using engine::RenderSettings;
+    auto tex = std::make_shared<engine::Texture>("Snow", 2, 2);
+    const auto manager = [&](const char* name, float snow, float season) -> SceneObject& {
+        SceneObject& o = make(name);
+        auto& s = o.addComponent<game::SnowManager>();
+        s.snowValue = snow;
+        s.snowGrassValue = 1.0f;
+        s.seasonValue = season;
+        s.snowGrassTex = tex;
+        return o;
+    };
+    SceneObject& winter = manager("Winter", 0.7f, 0.2f);
+    g.frames(1);
+    ASSERT_FLOAT_EQ(RenderSettings::getGlobalFloat("_Snow_Amount"), 0.7f);
+    g->destroy(&winter);
+    g.frames(1);
+    EXPECT_EQ(RenderSettings::getGlobalFloat("_Snow_Amount", -1.0f), 0.0f);
+    EXPECT_EQ(RenderSettings::getGlobalFloat("_Season", -1.0f), 0.0f);
+    EXPECT_EQ(RenderSettings::getGlobalTexture("_SnowTex"), nullptr);
+
+    // Streamed in beside it, the next world's snow is in place when the old one goes.
+    SceneObject& old = manager("Old", 0.9f, 0.0f);
+    g.frames(1);
+    manager("Next", 0.3f, 0.5f);
+    g.frames(1);
+    g->destroy(&old);
+    g.frames(1);
+    EXPECT_FLOAT_EQ(RenderSettings::getGlobalFloat("_Snow_Amount"), 0.3f);
+    EXPECT_FLOAT_EQ(RenderSettings::getGlobalFloat("_Season"), 0.5f);
+}
+
 // --- water ---
 
 TEST_F(WorldPropsTest, WaterEndsTheRunWhenThePlayersCarDrivesIn) {

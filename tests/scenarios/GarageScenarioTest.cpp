@@ -235,13 +235,13 @@ TEST_F(GarageScenario, ATapOnNothingChangesNothing) {
 }
 
 TEST_F(GarageScenario, TheWorldChooserWrapsBothWaysAndRemembersTheLastWorld) {
-    // The chooser's cards: every built world, in the catalogue's order.
+    pastTheFirstRace();
+    // The chooser's cards are the built worlds, in the catalogue's order.
     std::vector<std::string> titles;
     for (const content::worlds::WorldEntry& w : content::worlds::worldCatalogue())
         if (w.built()) titles.emplace_back(w.title);
     ASSERT_GE(titles.size(), 2u);
     const int last = static_cast<int>(titles.size()) - 1;
-    pastTheFirstRace();
     setPref("_scene_index", "int", std::to_string(last));  // the last world
     const std::string open = std::string("at 3.0 ") + kTapCarBody + "\n";
     Trace trace = play(open +
@@ -251,19 +251,20 @@ TEST_F(GarageScenario, TheWorldChooserWrapsBothWaysAndRemembersTheLastWorld) {
                            "at 4.0 press BackScene\n"
                            "at 4.5 " + kTapCarBody + "\n",
                        5);
-    const size_t l = static_cast<size_t>(last);
+    // Right from the last wraps to the first, left from the first back to the last, then one before it.
     EXPECT_EQ(textsOf(trace, "WorldChooser/Card/SceneName"),
-              (std::vector<std::string>{titles[l], titles[0], titles[l], titles[l - 1]}));
+              (std::vector<std::string>{titles[static_cast<size_t>(last)], titles[0], titles[static_cast<size_t>(last)],
+                                        titles[static_cast<size_t>(last - 1)]}));
     EXPECT_EQ(writesOf(trace, "_scene_index"), (std::vector<nlohmann::json>{0, last, last - 1}));
     EXPECT_EQ(countEvents(trace, "sound", "clip", "buttonClick2"), 4);
     EXPECT_EQ(countEvents(trace, "log", "text", "START GAME"), 2) << "back from the chooser, the cars answer taps again";
 
     // The next start opens on the world last shown.
     trace = play(open, 3.5);
-    EXPECT_EQ(textsOf(trace, "WorldChooser/Card/SceneName"), std::vector<std::string>{titles[l - 1]});
+    EXPECT_EQ(textsOf(trace, "WorldChooser/Card/SceneName"), std::vector<std::string>{titles[static_cast<size_t>(last - 1)]});
 
     // A remembered world the list does not hold (a damaged store) opens the first one.
-    setPref("_scene_index", "int", "99");
+    setPref("_scene_index", "int", std::to_string(titles.size() + 5));
     trace = play(open, 3.5);
     EXPECT_EQ(textsOf(trace, "WorldChooser/Card/SceneName"), std::vector<std::string>{titles[0]});
 }
