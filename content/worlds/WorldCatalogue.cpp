@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cctype>
 
+#include "content/worlds/BridgesWorld.h"
 #include "content/worlds/CitySnowWorld.h"
 #include "content/worlds/CitySpringWorld.h"
 #include "content/worlds/DriftWorld.h"
+#include "content/worlds/FreestyleWorld.h"
 #include "content/worlds/RacetrackWorld.h"
 #include "content/worlds/Worlds.h"
 
@@ -46,11 +48,16 @@ const WorldEntry kCatalogue[] = {
      {kGrid, 0.0f, -kGrid}, 0xD21F7B0A7ull, buildDriftScene, driftLandscape, driftPicturePalette, Surface::Asphalt,
      true},
 
-    {"bridges", "THE BRIDGES", "Islands joined by long bridges.", {0.0f, 0.0f, -kGrid}, 0xB21D6E5ull,
-     nullptr, nullptr, nullptr, Surface::Grass, true},
+    {"bridges", "THE BRIDGES",
+     "Three islands in open sea, joined by a drawbridge that lifts, a high suspension bridge and a long bridge "
+     "on piers. Carry fish, oil and ferry freight between the market, the lighthouse and the ferry terminal.",
+     {0.0f, 0.0f, -kGrid}, 0xB21D6E5ull, buildBridgesScene, bridgesLandscape, bridgesPicturePalette, Surface::Grass, true},
 
-    {"freestyle", "THE STUNT PARK", "Kickers, quarter pipes and a tower.", {-kGrid, 0.0f, -kGrid}, 0xF2EE57F1Eull,
-     nullptr, nullptr, nullptr, Surface::Asphalt, false},
+    {"freestyle", "THE STUNT PARK",
+     "A painted stunt floor with kickers of every size, quarter pipes, a container chain, a tower to drive down "
+     "and a long jump over the pool. No jobs here: just fly.",
+     {-kGrid, 0.0f, -kGrid}, 0xF2EE57F1Eull, buildFreestyleScene, freestyleLandscape, freestylePicturePalette,
+     Surface::Asphalt, false},
 
     {"citysnow", "THE WINTER CITY",
      "City blocks under falling snow, round a roundabout with a great tree. Slide along the icy Boulevard, jump "

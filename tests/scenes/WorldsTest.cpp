@@ -281,6 +281,29 @@ TEST_P(World, EveryDestinationIsReachableByRoad) {
                 paved[static_cast<size_t>(cellOf(content::worlds::yardPoint(y, {a, b})))] = 1;
     }
 
+    // A bridge may also be an object of its own over the water, beyond the
+    // ends of the roads: the cells under its deck are drivable where a ray
+    // from above meets the deck first.
+    constexpr char kNotPaved = 0, kPaved = 1, kUnderDeck = 2;
+    const auto isDeck = [](const std::string& name) { return name.rfind("BridgeDeck", 0) == 0; };
+    world.scene->forEachObject([&](SceneObject& o) {
+        const auto* box = o.getComponent<engine::BoxCollider>();
+        if (!box || box->isTrigger || !isDeck(o.name())) return;
+        const engine::Quat q = o.worldRotation();
+        Vec2 lo{1e9f}, hi{-1e9f};
+        for (float sx : {-0.5f, 0.5f})
+            for (float sz : {-0.5f, 0.5f}) {
+                const Vec2 p = local(c, o.worldPosition() + q * (box->center + Vec3(sx * box->size.x, 0.0f, sz * box->size.z)));
+                lo = glm::min(lo, p);
+                hi = glm::max(hi, p);
+            }
+        for (float x = lo.x; x <= hi.x; x += 1.0f)
+            for (float z = lo.y; z <= hi.y; z += 1.0f) {
+                char& cell = paved[static_cast<size_t>(cellOf({x, z}))];
+                if (cell == kNotPaved) cell = kUnderDeck;
+            }
+    });
+
     // Which paved cells a car can stand on, and at what height: the terrain,
     // or the deck of a bridge ("BridgeDeck…") carrying the road. Nothing
     // solid stands on a road or a yard but the kickers and the gates' pillars
@@ -300,11 +323,12 @@ TEST_P(World, EveryDestinationIsReachableByRoad) {
             if (h.collider->isTrigger) continue;        // markers, depots, gates, bonuses
             const std::string& name = h.object()->name();
             const auto startsWith = [&](const char* prefix) { return name.rfind(prefix, 0) == 0; };
-            if (name == "Terrain" || startsWith("BridgeDeck")) {  // the ground, or a bridge's deck over it
+            if ((name == "Terrain" && paved[i] == kPaved) || isDeck(name)) {  // the ground, or a bridge's deck over it
                 surface[i] = h.point.y;
-            } else if (h.collider->wheelsOnly) {
+            } else if (paved[i] == kPaved && h.collider->wheelsOnly) {
                 surface[i] = h.point.y;
-            } else if (!startsWith("Ramp") && name != "Pillar" && !(h.rigidbody() && !h.rigidbody()->isKinematic())) {
+            } else if (paved[i] == kPaved && !startsWith("Ramp") && name != "Pillar" &&
+                       !(h.rigidbody() && !h.rigidbody()->isKinematic())) {
                 obstacles.push_back(name + " at " + std::to_string(static_cast<int>(p.x)) + ", " +
                                     std::to_string(static_cast<int>(p.y)));
             }
