@@ -17,6 +17,13 @@
 //                        tuning screen opened through the "Customize"
 //                        touch, as a tap on a car's TUNE sign does;
 //                        items_per_second is frames per second.
+//   world_picture/N      the world chooser's picture of catalogue world N
+//                        (its ground generated from its seed and painted),
+//                        drawn anew each time; a world not built is skipped.
+//                        The chooser draws a picture when its card is first
+//                        shown, so these are what the first look at a card
+//                        costs, and what building all of them with the
+//                        garage would add to its start.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -27,6 +34,8 @@
 
 #include "bench/BenchGame.h"
 #include "content/Content.h"
+#include "content/scenes/garage/GarageBuild.h"
+#include "content/worlds/WorldCatalogue.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayerModel.h"
 #include "game/core/ProcessState.h"
@@ -165,6 +174,26 @@ void frameGarageTuning(benchmark::State& state) {
 
 double least(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 double most(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
+
+void worldPicture(benchmark::State& state) {
+    const auto catalogue = content::worlds::worldCatalogue();
+    const auto index = static_cast<size_t>(state.range(0));
+    if (index >= catalogue.size() || !catalogue[index].built()) {
+        state.SkipWithError("not built");
+        return;
+    }
+    state.SetLabel(catalogue[index].scene);
+    for (auto _ : state) benchmark::DoNotOptimize(content::garagescene::drawWorldPicture(catalogue[index].scene));
+}
+
+BENCHMARK(worldPicture)
+    ->Name("world_picture")
+    ->DenseRange(0, 11)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(3)
+    ->ComputeStatistics("min", least)
+    ->ReportAggregatesOnly(true);
 
 BENCHMARK(sceneLoadGarage)
     ->Name("scene_load/garage")

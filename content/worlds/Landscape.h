@@ -21,6 +21,7 @@
 
 #include "platform/math/Types.h"
 #include "platform/physics/HeightField.h"
+#include "platform/physics/Surface.h"
 
 namespace content::worlds {
 
@@ -33,6 +34,11 @@ struct Road {
     float width = 9.0f;          // (m) paved width
     bool loop = false;           // the last control joins the first
     float shoulder = 8.0f;       // (m) blend back into the land beyond the flat strip
+    // An unpaved way (a forest trail, a gravel road): the wheels read this
+    // surface on it instead of the world's paving, and the asphalt roads'
+    // mesh leaves it out, for its world to draw in a look of its own
+    // (TrailMeshes.h). Everything else treats it as a road.
+    std::optional<engine::Surface> surface;
     // Laid by the landscape:
     std::vector<Vec3> centre;    // (m) about every 2 m, y = the road's surface
     std::vector<float> distance; // (m) along the road to each centre point

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "content/Layers.h"
 #include "content/worlds/LowObstacles.h"
@@ -58,6 +59,71 @@ MeshRef ringMesh(float inner, float outer, Color color, const std::string& name)
 
 constexpr float kSurfaceCell = 1.0f;  // (m) a road's edge on the map is within half of this of its drawn edge
 
+// Calls visit(ix, iz) for every cell of the map whose centre lies within a
+// road's half width of its centre line.
+template <typename Visit>
+void forCellsOfRoad(const engine::SurfaceMap& map, const Landscape& land, const Road& road, Visit visit) {
+    const float hw = road.width * 0.5f;
+    const auto cellsAround = [&](Vec2 c) {
+        const int x0 = static_cast<int>(std::floor((c.x - hw + land.half()) / kSurfaceCell));
+        const int z0 = static_cast<int>(std::floor((c.y - hw + land.half()) / kSurfaceCell));
+        const int x1 = static_cast<int>(std::floor((c.x + hw + land.half()) / kSurfaceCell));
+        const int z1 = static_cast<int>(std::floor((c.y + hw + land.half()) / kSurfaceCell));
+        for (int iz = std::max(z0, 0); iz <= std::min(z1, map.resolutionZ - 1); ++iz)
+            for (int ix = std::max(x0, 0); ix <= std::min(x1, map.resolutionX - 1); ++ix) {
+                const Vec2 p{-land.half() + (static_cast<float>(ix) + 0.5f) * kSurfaceCell,
+                             -land.half() + (static_cast<float>(iz) + 0.5f) * kSurfaceCell};
+                if (glm::length(p - c) <= hw) visit(ix, iz);
+            }
+    };
+    for (size_t i = 0; i + 1 < road.centre.size(); ++i) {
+        const Vec2 a{road.centre[i].x, road.centre[i].z}, b{road.centre[i + 1].x, road.centre[i + 1].z};
+        const int steps = std::max(1, static_cast<int>(std::ceil(glm::length(b - a) / 0.5f)));
+        for (int k = 0; k < steps; ++k) cellsAround(a + (b - a) * (static_cast<float>(k) / static_cast<float>(steps)));
+    }
+}
+
+// The unpaved ways (roads with a surface of their own) read as that surface,
+// except where a paved road or a paved yard crosses them.
+void markUnpavedWays(engine::SurfaceMap& map, const Landscape& land, engine::Surface paved) {
+    std::vector<char> marked(map.cells.size(), 0);
+    const auto index = [&](int ix, int iz) {
+        return static_cast<size_t>(iz) * static_cast<size_t>(map.resolutionX) + static_cast<size_t>(ix);
+    };
+    for (const Road& road : land.roads()) {
+        if (!road.surface) continue;
+        forCellsOfRoad(map, land, road, [&](int ix, int iz) {
+            map.at(ix, iz) = *road.surface;
+            marked[index(ix, iz)] = 1;
+        });
+    }
+    if (std::find(marked.begin(), marked.end(), 1) == marked.end()) return;
+    for (const Road& road : land.roads()) {
+        if (road.surface) continue;
+        forCellsOfRoad(map, land, road, [&](int ix, int iz) {
+            if (marked[index(ix, iz)]) map.at(ix, iz) = paved;
+        });
+    }
+    for (const Yard& y : land.yards()) {
+        if (!y.paved) continue;
+        const float a = glm::radians(y.yaw);
+        const Vec2 along{std::sin(a), std::cos(a)}, across{std::cos(a), -std::sin(a)};
+        // The cells round the yard, within the circle through its corners.
+        const float reach = glm::length(y.halfSize);
+        const auto cellOf = [&](float v) { return static_cast<int>(std::floor((v + land.half()) / kSurfaceCell)); };
+        const int x0 = std::max(cellOf(y.centre.x - reach), 0), x1 = std::min(cellOf(y.centre.x + reach), map.resolutionX - 1);
+        const int z0 = std::max(cellOf(y.centre.y - reach), 0), z1 = std::min(cellOf(y.centre.y + reach), map.resolutionZ - 1);
+        for (int iz = z0; iz <= z1; ++iz)
+            for (int ix = x0; ix <= x1; ++ix) {
+                if (!marked[index(ix, iz)]) continue;
+                const Vec2 d = Vec2(-land.half() + (static_cast<float>(ix) + 0.5f) * kSurfaceCell,
+                                    -land.half() + (static_cast<float>(iz) + 0.5f) * kSurfaceCell) - y.centre;
+                if (std::abs(glm::dot(d, across)) <= y.halfSize.x && std::abs(glm::dot(d, along)) <= y.halfSize.y)
+                    map.at(ix, iz) = paved;
+            }
+    }
+}
+
 // The terrain's surface map: each cell asks for the surface at its centre.
 std::shared_ptr<engine::SurfaceMap> surfaceMapOf(const Landscape& land, const WorldBuilder::SurfacePaint& surfaces,
                                                  engine::Surface paved) {
@@ -72,6 +138,7 @@ std::shared_ptr<engine::SurfaceMap> surfaceMapOf(const Landscape& land, const Wo
             map->at(ix, iz) = surfaces(x, z, land.height(x, z), land.slope(x, z), land.shapingAt(x, z));
         }
     }
+    markUnpavedWays(*map, land, paved);
     return map;
 }
 

@@ -4,11 +4,15 @@
 #include <cctype>
 
 #include "content/worlds/BridgesWorld.h"
+#include "content/worlds/CanyonWorld.h"
 #include "content/worlds/CitySnowWorld.h"
 #include "content/worlds/CitySpringWorld.h"
+#include "content/worlds/CountrysideWorld.h"
 #include "content/worlds/DriftWorld.h"
+#include "content/worlds/ForestWorld.h"
 #include "content/worlds/FreestyleWorld.h"
 #include "content/worlds/RacetrackWorld.h"
+#include "content/worlds/SaharaWorld.h"
 #include "content/worlds/Worlds.h"
 
 namespace content::worlds {
@@ -35,11 +39,17 @@ const WorldEntry kCatalogue[] = {
      "track leads east to the Sahara.",
      kDesertOrigin, kDesertSeed, buildDesertScene, desertLandscape, desertPicturePalette, Surface::Sand, true},
 
-    {"sahara", "THE SAHARA", "A sea of high dunes.", {2.0f * kGrid, 0.0f, 0.0f}, 0x5A4A7A11D0E5ull,
-     nullptr, nullptr, nullptr, Surface::Sand, true},
+    {"sahara", "THE SAHARA",
+     "A sea of white-gold dunes under a low sun. The Dune Loop winds between crests thirty metres high to a "
+     "caravan depot, a fort with its well and an oasis market; two sand kickers throw a fast car far off the crests.",
+     {2.0f * kGrid, 0.0f, 0.0f}, 0x5A4A7A11D0E5ull,
+     buildSaharaScene, saharaLandscape, saharaPicturePalette, Surface::Sand, true},
 
-    {"canyon", "THE CANYON", "Red rock and a river far below.", {2.0f * kGrid, 0.0f, -kGrid}, 0xCA27012B1ull,
-     nullptr, nullptr, nullptr, Surface::Rock, true},
+    {"canyon", "THE CANYON",
+     "Banded red rock and a river far below. A switchback drops from the mine on the plateau to the canyon floor, "
+     "a bridge crosses to the rafting camp, and a kicker on the rim throws you across a side gorge.",
+     {2.0f * kGrid, 0.0f, -kGrid}, 0xCA27012B1ull,
+     buildCanyonScene, canyonLandscape, canyonPicturePalette, Surface::Rock, true},
 
     {"drift", "THE DRIFT PORT",
      "A drift arena on the quays of a container port: a wide figure-eight, a hairpin and long sweepers between "
@@ -65,11 +75,17 @@ const WorldEntry kCatalogue[] = {
      {-kGrid, 0.0f, 0.0f}, kCitySnowSeed, buildCitySnowScene, citySnowLandscape, citySnowPicturePalette,
      Surface::Snow, true, Surface::Snow},
 
-    {"forest", "THE FOREST", "Dense trees and dirt trails.", {-kGrid, 0.0f, kGrid}, 0xF02E57ull,
-     nullptr, nullptr, nullptr, Surface::Grass, true},
+    {"forest", "THE FOREST",
+     "Deep misty woods with a river running through. Dirt trails ford the river and jump a hump; the sawmill, "
+     "the lumber camp and a cabin by the lake take jobs. Gates lead to the winter city and the countryside.",
+     {-kGrid, 0.0f, kGrid}, 0xF02E57ull, buildForestScene, forestLandscape, forestPicturePalette, Surface::Grass, true},
 
-    {"countryside", "THE COUNTRYSIDE", "Farmland, villages and lanes.", {0.0f, 0.0f, kGrid}, 0xC0F27251DEull,
-     nullptr, nullptr, nullptr, Surface::Grass, true},
+    {"countryside", "THE COUNTRYSIDE",
+     "Rolling farmland in strips of wheat, green and ploughed earth. Hedged lanes join two villages over a crest "
+     "to jump; gravel tracks lead to the farms and the windmill. Gates lead to the island, the forest and the "
+     "spring city.",
+     {0.0f, 0.0f, kGrid}, 0xC0F27251DEull, buildCountrysideScene, countrysideLandscape, countrysidePicturePalette,
+     Surface::Grass, true},
 
     {"cityspring", "THE SPRING CITY",
      "A harbour city in blossom. Six avenues run out from the clock tower's piazza past brick and pastel houses; "

@@ -122,6 +122,7 @@ MeshRef roadsMesh(const Landscape& land, const RoadLook& look, const std::string
     constexpr float kLine = 0.3f;  // (m) edge line width
     int order = 0;
     for (const Road& road : land.roads()) {
+        if (road.surface) continue;  // an unpaved way, drawn by its world
         // Each road a hair above the one before, so that crossings do not flicker.
         const float lift = look.lift + 0.004f * static_cast<float>(order++);
         const float hw = road.width * 0.5f;

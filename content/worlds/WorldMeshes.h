@@ -42,7 +42,8 @@ struct RoadLook {
     Color concrete = Color::rgba8(150, 146, 138);
     float lift = 0.06f;  // (m) above the terrain, against flicker
 };
-// Every road and paved yard of the landscape, in world-relative space.
+// Every paved road and paved yard of the landscape, in world-relative space
+// (the unpaved ways, with a surface of their own, are left out).
 MeshRef roadsMesh(const Landscape& land, const RoadLook& look, const std::string& name);
 
 // A flat rectangle facing up, centred on the origin.

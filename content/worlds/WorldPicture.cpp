@@ -59,8 +59,13 @@ public:
             }
         for (const Yard& y : m_land.yards())
             if (y.paved) fillYard(y);
-        for (const Road& r : m_land.roads()) strokeRoad(r, r.width * 0.5f + 1.5f, m_palette.roadEdge);
-        for (const Road& r : m_land.roads()) strokeRoad(r, r.width * 0.5f, m_palette.road);
+        const bool trails = m_palette.trail.a > 0.0f;
+        for (const Road& r : m_land.roads())
+            if (trails && r.surface) strokeRoad(r, r.width * 0.5f, m_palette.trail);
+        for (const Road& r : m_land.roads())
+            if (!trails || !r.surface) strokeRoad(r, r.width * 0.5f + 1.5f, m_palette.roadEdge);
+        for (const Road& r : m_land.roads())
+            if (!trails || !r.surface) strokeRoad(r, r.width * 0.5f, m_palette.road);
 
         auto texture = std::make_shared<engine::Texture>(name, m_size, m_size);
         for (int py = 0; py < m_size; ++py)

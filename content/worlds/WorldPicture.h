@@ -24,6 +24,9 @@ struct PicturePalette {
     float midHeight = 6.0f, highHeight = 14.0f;  // (m) where the cover changes
     float rockSlope = 30.0f;                     // (degrees)
     engine::Color road, roadEdge, yard;
+    // The unpaved ways (trails, gravel roads), drawn without edge lines; as
+    // the roads while its alpha is 0.
+    engine::Color trail{0.0f, 0.0f, 0.0f, 0.0f};
 };
 
 // The island's ("demo") and the desert's ("desert") colours.

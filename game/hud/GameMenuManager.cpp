@@ -15,6 +15,7 @@
 #include "game/services/AdsManager.h"
 #include "game/services/MusicScript.h"
 #include "game/services/SoundEffects.h"
+#include "game/widgets/ProgressBar.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Engine.h"
@@ -126,7 +127,11 @@ void GameMenuManager::Restart() {
     GameManager::instance().breakJob();
     closeAllPanels();
     show(loadingPanel, true);
-    engine::scenes().loadSceneAsync("game", engine::LoadMode::Single);
+    followLoad(engine::scenes().loadSceneAsync("game", engine::LoadMode::Single));
+}
+
+void GameMenuManager::followLoad(std::shared_ptr<engine::AsyncOperation> load) {
+    if (ProgressBar* bar = loadingBar.get()) bar->reset(std::move(load));
 }
 
 void GameMenuManager::Garage() {
@@ -140,9 +145,10 @@ void GameMenuManager::Garage() {
     SoundEffects::play(&SoundEffects::buttonClick);
     PlayerModel::instance().setPosition(gm.currentSceneName, Registry::vehicleCurrentPosition);
     PlayerModel::instance().setRotation(gm.currentSceneName, Registry::vehicleCurrentRotation);
-    engine::scenes().loadSceneAsync("garage", engine::LoadMode::Single);
+    const auto load = engine::scenes().loadSceneAsync("garage", engine::LoadMode::Single);
     closeAllPanels();
     show(loadingPanel, true);
+    followLoad(load);
     gm.breakJob();
 }
 

@@ -17,6 +17,7 @@
 // destroyed (so that nothing reaches a HUD that has gone with its scene).
 #pragma once
 
+#include <memory>
 #include <array>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "platform/render/Texture.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"
 
@@ -35,6 +37,8 @@ class UiText;
 }  // namespace engine
 
 namespace game {
+
+class ProgressBar;
 
 class GameMenuManager : public engine::Component {
 public:
@@ -50,6 +54,7 @@ public:
     engine::Ref<engine::SceneObject> pausedPanel;
     engine::Ref<engine::SceneObject> deathPanel;
     engine::Ref<engine::SceneObject> loadingPanel;
+    engine::Ref<ProgressBar> loadingBar;  // on the loading panel: follows the load it covers
     engine::Ref<engine::UiText> fpsText;
     engine::Ref<engine::UiText> speedometer;
     engine::Ref<engine::UiText> kmOrMiPerhour;
@@ -97,6 +102,8 @@ public:
     void showDrivingPage();
     void Restart();
     void Garage();
+    // The loading bar follows this load from now on (a world change, a restart, the way to the garage).
+    void followLoad(std::shared_ptr<engine::AsyncOperation> load);
     int fps();
     // Waiting routines started by the vehicle's behaviour when a drift or a jump
     // scores (showHint) and while it is on the ground (hideHint).

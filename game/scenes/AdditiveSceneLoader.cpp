@@ -103,6 +103,7 @@ engine::Routine AdditiveSceneLoader::transferPlayerToNewScene() {
     // would lay a second terrain, depots and gates over the first.
     std::shared_ptr<engine::AsyncOperation> load;
     if (!scenes.isLoaded(sceneToLoad)) load = scenes.loadSceneAsync(sceneToLoad, engine::LoadMode::Additive);
+    if (GameMenuManager* hud = GameMenuManager::instance; hud && load) hud->followLoad(load);
     while (load && !load->isDone()) co_await engine::NextFrame{};
     if (load && load->failed()) {
         // Nothing moves and nothing is unloaded: the car stays in the world

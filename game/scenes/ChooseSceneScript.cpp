@@ -1,11 +1,14 @@
 #include "game/scenes/ChooseSceneScript.h"
 
+#include <fmt/format.h>
+
 #include "game/core/GameManager.h"
 #include "game/core/PlayerModel.h"
 #include "game/driving/InputManager.h"
 #include "game/garage/MainMenuManager.h"
 #include "game/services/AdsManager.h"
 #include "game/services/SoundEffects.h"
+#include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneManager.h"
@@ -21,8 +24,10 @@ void say(const engine::Ref<engine::UiText>& text, const std::string& line) {
 }
 }  // namespace
 
-void ChooseSceneScript::display(const InitScene& entry) {
+void ChooseSceneScript::display(InitScene& entry) {
+    if (!entry.sceneSprite && entry.drawSprite) entry.sceneSprite = entry.drawSprite();
     say(sceneName, entry.sceneName);
+    say(sceneCounter, fmt::format("{} / {}", currentSceneIndex + 1, initScenes.size()));
     if (engine::UiImage* image = sceneImage.get()) image->sprite = entry.sceneSprite;
     say(infoAboutScene, entry.infoAboutScene);
     GameManager::instance().choosedSceneName = entry.sceneNameInPlayerSettings;
@@ -46,20 +51,20 @@ void ChooseSceneScript::start() {
     display(initScenes[static_cast<size_t>(currentSceneIndex)]);
 }
 
-void ChooseSceneScript::update() {
+void ChooseSceneScript::step(int by) {
+    click();
     const int count = static_cast<int>(initScenes.size());
-    if (InputManager::getSingleTouchBool("RightScene")) {
-        click();
-        if (count == 0) return;
-        showScene(currentSceneIndex + 1 >= count ? 0 : currentSceneIndex + 1);
-    }
-    if (InputManager::getSingleTouchBool("LeftScene")) {
-        click();
-        if (count == 0) return;
-        showScene(currentSceneIndex - 1 < 0 ? count - 1 : currentSceneIndex - 1);
-    }
-    if (InputManager::getSingleTouchBool("StartGame")) startGame();
-    if (InputManager::getSingleTouchBool("BackScene")) back();
+    if (count == 0) return;
+    showScene(((currentSceneIndex + by) % count + count) % count);
+}
+
+void ChooseSceneScript::update() {
+    using engine::Input;
+    using engine::Key;
+    if (InputManager::getSingleTouchBool("RightScene") || Input::getKeyDown(Key::Right)) step(1);
+    if (InputManager::getSingleTouchBool("LeftScene") || Input::getKeyDown(Key::Left)) step(-1);
+    if (InputManager::getSingleTouchBool("StartGame") || Input::getKeyDown(Key::Return)) startGame();
+    if (InputManager::getSingleTouchBool("BackScene") || Input::getKeyDown(Key::Escape)) back();
 }
 
 void ChooseSceneScript::startGame() {

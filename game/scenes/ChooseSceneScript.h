@@ -6,11 +6,15 @@
 // and handed to the driving scene through GameManager::choosedSceneName.
 //
 // The controls are read from the touch registry: "RightScene", "LeftScene",
-// "StartGame", "BackScene". A remembered index that is no entry of the list
-// (the list got shorter, a damaged store) opens the first world. Without a
-// world list the arrows only click.
+// "StartGame", "BackScene"; the keyboard's Left and Right arrows, Return and
+// Escape do the same. A picture may be drawn lazily: an entry without one
+// but with a way to draw it is drawn the first time its card is shown. The
+// counter reads where the card shown is in the list ("3 / 12"). A remembered
+// index that is no entry of the list (the list got shorter, a damaged store)
+// opens the first world. Without a world list the arrows only click.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,11 +37,13 @@ public:
         std::string sceneNameInPlayerSettings;  // the world scene's name ("demo", "desert", ...)
         engine::SpriteRef sceneSprite;          // its picture
         std::string infoAboutScene;             // its description
+        std::function<engine::SpriteRef()> drawSprite;  // draws the picture when first shown, if it has none
     };
 
     engine::Ref<engine::UiText> sceneName;
     engine::Ref<engine::UiImage> sceneImage;
     engine::Ref<engine::UiText> infoAboutScene;
+    engine::Ref<engine::UiText> sceneCounter;  // "3 / 12"
     std::vector<InitScene> initScenes;
     int currentSceneIndex = 0;
 
@@ -48,7 +54,8 @@ public:
     void showScene(int index);
 
 private:
-    void display(const InitScene& entry);
+    void display(InitScene& entry);
+    void step(int by);
     void startGame();
     void back();
 };

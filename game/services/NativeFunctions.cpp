@@ -33,6 +33,13 @@ std::string NativeFunctions::storeLink(std::string_view androidID) {
     return "market://details?id=" + id;
 }
 
+const std::array<NativeFunctions::Operation, 10>& NativeFunctions::promotedAppOperations() {
+    static constexpr std::array<Operation, 10> operations{
+        &openPromotedApp1, &openPromotedApp2, &openPromotedApp3, &openPromotedApp4, &openPromotedApp5,
+        &openPromotedApp6, &openPromotedApp7, &openPromotedApp8, &openPromotedApp9, &openPromotedApp10};
+    return operations;
+}
+
 void NativeFunctions::openGamePage(std::string_view androidID) {
     NativeController::trackEvent("link_clicked_" + std::string(androidID));
     engine::Engine::current().machine().openUrl(storeLink(androidID));

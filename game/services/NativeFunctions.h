@@ -20,6 +20,13 @@ public:
     static constexpr std::array<std::string_view, 10> promotedAppIds{
         "rallyroads", "truckhaul", "parkingpro", "driftkings", "offroadpeaks",
         "citycabs",   "harbourboats", "snowplough", "kartclub", "busroutes"};
+    // What the cross-promotion page calls each of them, in the same order.
+    static constexpr std::array<std::string_view, 10> promotedAppTitles{
+        "RALLY ROADS", "TRUCK HAUL",     "PARKING PRO", "DRIFT KINGS", "OFFROAD PEAKS",
+        "CITY CABS",   "HARBOUR BOATS", "SNOW PLOUGH", "KART CLUB",   "BUS ROUTES"};
+    // The ten operations below, in the order of the ids.
+    using Operation = void (*)();
+    static const std::array<Operation, 10>& promotedAppOperations();
 
     // A texture of the screen's size holding what the screen shows (blank
     // where the machine cannot read its pixels).

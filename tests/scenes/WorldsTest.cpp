@@ -580,7 +580,8 @@ TEST_P(World, IsTheSameFromTheSameSeed) {
 }
 
 // The ground says what it is made of, as it is painted: the world's paving
-// (asphalt, or snow in winter) on every road, the verge beside it and the
+// (asphalt, or snow in winter) on every road (an unpaved way's own surface,
+// dirt or gravel, on a trail or a farm track), the verge beside it and the
 // land beyond something looser, the world's own ground covering most of it
 // (the island's grass, the desert's sand). The stones and kerbs laid for wheels to roll over are low, off the
 // paving, and only wheels stand on them.
@@ -595,11 +596,30 @@ TEST_P(World, TagsItsGroundAndLaysLowObstaclesOffThePaving) {
     ASSERT_TRUE(terrain->surfaceMap && terrain->surfaceMap->valid());
     const auto at = [&](Vec2 p) { return terrain->surfaceAt(c.origin + Vec3(p.x, 0.0f, p.y)); };
 
+    // Whether a point lies on a paved road or yard (where an unpaved way crosses one, the paving shows).
+    const auto onPaving = [&](Vec2 p) {
+        for (const content::worlds::Road& r : land->roads()) {
+            if (r.surface) continue;
+            const Vec3 q = Landscape::nearestOn(r, p).position;
+            if (glm::length(Vec2(q.x, q.z) - p) < r.width * 0.5f + 1.0f) return true;
+        }
+        for (const content::worlds::Yard& y : land->yards()) {
+            if (!y.paved) continue;
+            const float a = glm::radians(y.yaw);
+            const Vec2 d = p - y.centre;
+            if (std::fabs(glm::dot(d, Vec2(std::cos(a), -std::sin(a)))) <= y.halfSize.x + 1.0f &&
+                std::fabs(glm::dot(d, Vec2(std::sin(a), std::cos(a)))) <= y.halfSize.y + 1.0f)
+                return true;
+        }
+        return false;
+    };
     for (const content::worlds::Road& road : land->roads()) {
         for (size_t i = 0; i + 1 < road.centre.size(); i += 7) {
             const Vec3 a = road.centre[i], b = road.centre[i + 1];
             const Vec2 p{a.x, a.z};
-            EXPECT_EQ(at(p), c.paved) << road.name << " at " << i;
+            // An unpaved way (a trail, a gravel road) is its own surface, the paving elsewhere.
+            if (road.surface && onPaving(p)) continue;
+            EXPECT_EQ(at(p), road.surface.value_or(c.paved)) << road.name << " at " << i;
             const Vec2 across = glm::normalize(Vec2(b.z - a.z, a.x - b.x));
             for (float side : {-1.0f, 1.0f}) {
                 const Vec2 verge = p + across * side * (road.width * 0.5f + 2.5f);

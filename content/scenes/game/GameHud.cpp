@@ -12,13 +12,16 @@
 // The pause menu is drawn last of all (GameScene.cpp), over the death panel
 // and the loading cover.
 #include "content/scenes/game/GameSceneParts.h"
+#include "content/ui/SliderBuilder.h"
 #include "content/ui/UiBuilder.h"
 #include "game/hud/DeathPopupScript.h"
 #include "game/hud/GameMenuManager.h"
 #include "game/hud/GameUIAnchor.h"
 #include "game/services/MuteUnmuteWidget.h"
+#include "game/widgets/ProgressBar.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectables.h"
 
 namespace content::gamescene {
 
@@ -136,6 +139,12 @@ void buildHudMenus(SceneObject& canvas, game::GameMenuManager& hud) {
     const engine::Color cover = engine::Color::rgba8(18, 28, 46);
     SceneObject& loading = makeFill(canvas, "LoadingPanel", &cover);
     makeText(loading, "LoadingText", "LOADING...", anchor::Center, {0, -30}, {600, 70}, 48, kAccent).bold = true;
+    // The bar under the title follows the load the panel covers; a display, not a control.
+    engine::UiSlider& bar = makeSlider(loading, "LoadingBar", anchor::Center, {0, 150}, {520, 18}, 0.0f, 1.0f, 0.0f);
+    bar.interactable = false;
+    auto& loadingBar = bar.object().addComponent<game::ProgressBar>();
+    loadingBar.slider = &bar;
+    hud.loadingBar = &loadingBar;
     SceneObject& rescue = makeFill(loading, "LoadingRescue");
     makeText(rescue, "Message", "This world did not come up.", anchor::Center, {0, 40}, {700, 40}, 28, kTextColor);
     makeControl(rescue, "BackToGarage", anchor::Center, {0, 110}, {340, 64}, "BACK TO GARAGE", 26, kPadLight);

@@ -7,7 +7,8 @@
 //     WheelsPage         menus[1]: wheel size, body height, wheel width
 //     PaintPage          menus[2]: buttons to the disk and caliper colour pages
 //     CarAndGlassPage    menus[3]: buttons to the body and glass colour pages
-//     TyreAndDiskPage    menus[4]: the disk and tyre chooser
+//     TyreAndDiskPage    menus[4]: the disk and tyre chooser; the front
+//                        wheels spin while it is shown (TyrePageWheelSpin)
 //     TechnicalPage      menus[5]: the engine and brake balance sliders with
 //                        their unlock buttons on the left, the four upgrades at
 //                        the bottom right
@@ -44,6 +45,7 @@
 #include "game/garage/MainMenuManager.h"
 #include "game/garage/RealTimeVehicleModification.h"
 #include "game/hud/PopUpScript.h"
+#include "game/garage/TyrePageWheelSpin.h"
 #include "game/services/SoundEffects.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Graphics.h"
@@ -582,6 +584,7 @@ void buildCustomizingPages(engine::Scene& scene, GarageSceneParts& parts) {
         SceneObject& area = placeInPanel(panel, "ChooserArea", kHeaderHeight + 4,
                                          {kRowWidth, kTallPanel - kHeaderHeight - 4 - kMargin});
         buildDiskTyreChooser(area, parts);
+        tyreAndDisk.addComponent<game::TyrePageWheelSpin>();
     }
     buildTechnicalPage(technical, screen);
     buildSuspensionPage(suspension, screen);

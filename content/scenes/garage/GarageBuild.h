@@ -7,9 +7,12 @@
 //   GarageCamera.cpp    the camera rig, the camera with its controller and the orbit pivot
 //   Carousel.cpp        the carousel over the ring's viewing and middle points
 //   GarageMenus.cpp     the menu shell: the view area, the title bar, the main
-//                       page with the carousel's controls, the settings and
-//                       quality pages, the read-outs and the loading cover
-//   WorldChooser.cpp    the world chooser with a card per world
+//                       page with the carousel's controls, the settings,
+//                       quality and more-games pages, the read-outs and the
+//                       loading cover
+//   MoreGamesPage.cpp   the page of the studio's other titles
+//   CarFiguresCard.cpp  the car's figures on the carousel's card
+//   WorldChooser.cpp    the world chooser with a card per built world
 //   WorldPictures.cpp   the worlds' pictures, drawn from their ground
 //   GaragePopUp.cpp     the purchase pop-up
 //   RefundNotice.cpp    the card telling of a job paid back at this start
@@ -70,7 +73,7 @@ engine::SceneObject& makeControl(engine::SceneObject& parent, const std::string&
                                  float fontSize = 26.0f, engine::Color color = kPanelLight,
                                  game::Enums::Type type = game::Enums::Type::SingleClick);
 // White pictures drawn by code: an arrow pointing left or right, a coin, a
-// diamond, a gear, a screen, a garage door, a wrench.
+// diamond, a gear, a screen, a garage door, a wrench, four tiles (other games).
 engine::SpriteRef arrowSprite(bool right);
 engine::SpriteRef coinSprite();
 engine::SpriteRef diamondSprite();
@@ -78,10 +81,12 @@ engine::SpriteRef gearSprite();
 engine::SpriteRef screenSprite();
 engine::SpriteRef garageSprite();
 engine::SpriteRef wrenchSprite();
+engine::SpriteRef gamesSprite();
 // The menu pages' icon templates ("GarageIcons/<name>"), registered once.
 inline constexpr const char* kGarageIcon = "GarageIcons/Garage";
 inline constexpr const char* kSettingsIcon = "GarageIcons/Settings";
 inline constexpr const char* kQualityIcon = "GarageIcons/Quality";
+inline constexpr const char* kMoreGamesIcon = "GarageIcons/MoreGames";
 void registerMenuIcons();
 
 // --- the showroom (Showroom.cpp) ---
@@ -124,11 +129,16 @@ struct GarageMenus {
     engine::SceneObject* mainLayer = nullptr;  // the hub's joystickCanvas
     engine::SceneObject* settingsPage = nullptr;
     engine::SceneObject* qualityPanel = nullptr;
+    engine::SceneObject* moreGamesPage = nullptr;
     game::MenuUI* menu = nullptr;
     game::CarView* view = nullptr;
 };
 // The main layer with the view area, the title bar and the pages; the view area orbits with the camera's pivot.
 GarageMenus buildGarageMenus(engine::SceneObject& canvas, game::MainMenuManager& hub, const GarageCamera& camera);
+// The "MORE GAMES" page (MoreGamesPage.cpp): a button per promoted title, each opening its store page.
+void buildMoreGamesPage(engine::SceneObject& page);
+// The car's four figures on the carousel's card (CarFiguresCard.cpp), filled from the record of the car in view.
+void buildCarFigures(engine::SceneObject& mainPage);
 // The money and diamond read-outs over every layer.
 void buildWallet(engine::SceneObject& canvas, game::MainMenuManager& hub);
 // The loading cover (the menu's page "LoadingPage"), drawn over everything.
@@ -139,8 +149,11 @@ void buildShowroomTaps(engine::Scene& scene, game::CarView& view);
 // --- the world chooser (WorldChooser.cpp, WorldPictures.cpp) ---
 void buildWorldChooser(engine::SceneObject& canvas, game::MainMenuManager& hub);
 // A top-down picture of the world's ground (sea, beaches, grass, sand, rock,
-// water, roads and yards, shaded by its relief), made once per process.
+// water, roads and yards, shaded by its relief), made once per process, the
+// first time it is asked for.
 engine::SpriteRef worldPicture(const std::string& world);
+// The same picture drawn anew each call (what one picture costs); null for a world not built.
+engine::SpriteRef drawWorldPicture(const std::string& world);
 
 // --- the pop-up (GaragePopUp.cpp) ---
 game::PopUpScript& buildGaragePopUp(engine::SceneObject& canvas);

@@ -6,12 +6,15 @@
 //                    in view, taps reach the showroom cars
 //     Title          "CHOOSE YOUR CAR" under the title bar (the main page only)
 //     MainPage       page 0: the car's name plate between the carousel's
-//                    arrows at the bottom, SETTINGS and QUALITY in the corners
+//                    arrows at the bottom, its figures above the plate,
+//                    SETTINGS and QUALITY in the corners, MORE GAMES at the
+//                    top right
 //     SettingsPage   page 1 and QualityPanel page 2: dim, filled by their builders
+//     MoreGamesPage  page 3: the studio's other titles
 //     BackButton     bottom left, on every page but the main one
 //   TitleBar       over every layer: the page's icon and title on the left,
 //                  money and diamonds on the right
-//   LoadingPage    page 3, the cover while the driving scene loads
+//   LoadingPage    page 4, the cover while the driving scene loads
 #include <string>
 
 #include "content/scenes/garage/GarageBuild.h"
@@ -80,6 +83,15 @@ void buildMainPage(SceneObject& page, game::MenuUI& menu) {
                    [m] { m->openPage("SettingsPage"); });
     makeIconButton(page, "QualityButton", anchor::BottomRight, {-120, -50}, "QUALITY", screenSprite(),
                    [m] { m->openPage("QualityPanel"); });
+    SceneObject& more = makeIconButton(page, "MoreGamesButton", anchor::TopRight, {-150, 110}, "MORE GAMES",
+                                       gamesSprite(), [m] { m->openPage("MoreGamesPage"); });
+    // Wider than the corner buttons, so that its label keeps to one line.
+    rectOf(more)->sizeDelta.x = 260.0f;
+    if (SceneObject* label = more.find("Label")) {
+        rectOf(*label)->sizeDelta.x = 200.0f;
+        rectOf(*label)->anchoredPosition.x = 157.0f;
+    }
+    buildCarFigures(page);
 }
 
 }  // namespace
@@ -112,11 +124,15 @@ GarageMenus buildGarageMenus(SceneObject& canvas, game::MainMenuManager& hub, co
     buildMainPage(main, menu);
     SceneObject& settings = makePage(layer, "SettingsPage", "SETTINGS", kSettingsIcon, true);
     SceneObject& quality = makePage(layer, "QualityPanel", "QUALITY", kQualityIcon, true);
+    SceneObject& moreGames = makePage(layer, "MoreGamesPage", "MORE GAMES", kMoreGamesIcon, true);
+    buildMoreGamesPage(moreGames);
     settings.setActive(false);
     quality.setActive(false);
-    menu.pages = {rectOf(main), rectOf(settings), rectOf(quality)};
+    moreGames.setActive(false);
+    menu.pages = {rectOf(main), rectOf(settings), rectOf(quality), rectOf(moreGames)};
     out.settingsPage = &settings;
     out.qualityPanel = &quality;
+    out.moreGamesPage = &moreGames;
 
     game::MenuUI* m = &menu;
     SceneObject& back = makeIconButton(layer, "BackButton", anchor::BottomLeft, {120, -50}, "BACK", arrowSprite(false),

@@ -157,6 +157,16 @@ engine::SpriteRef makeWrench() {
     return p.sprite();
 }
 
+engine::SpriteRef makeGames() {
+    Picture p("Garage_Games");
+    // Four tiles, the top right one turned a little, as a shelf of titles.
+    p.rect(8, 8, 28, 28);
+    p.polygon({{38, 12}, {54, 6}, {60, 22}, {44, 28}});
+    p.rect(8, 36, 28, 56);
+    p.rect(36, 36, 56, 56);
+    return p.sprite();
+}
+
 template <engine::SpriteRef (*Make)()>
 engine::SpriteRef once() {
     static const engine::SpriteRef s = Make();
@@ -190,11 +200,13 @@ engine::SpriteRef gearSprite() { return once<makeGear>(); }
 engine::SpriteRef screenSprite() { return once<makeScreen>(); }
 engine::SpriteRef garageSprite() { return once<makeGarage>(); }
 engine::SpriteRef wrenchSprite() { return once<makeWrench>(); }
+engine::SpriteRef gamesSprite() { return once<makeGames>(); }
 
 void registerMenuIcons() {
     addIconTemplate(kGarageIcon, &garageSprite);
     addIconTemplate(kSettingsIcon, &gearSprite);
     addIconTemplate(kQualityIcon, &screenSprite);
+    addIconTemplate(kMoreGamesIcon, &gamesSprite);
 }
 
 }  // namespace content::garagescene

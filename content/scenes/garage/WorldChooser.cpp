@@ -1,9 +1,12 @@
 // The world chooser (the hub's chooseSceneCanvas): a dim cover over the
 // showroom with one card, which shows the car about to be driven and the
 // world shown now, its picture on the left, its name and description on the
-// right, arrows on either side, BACK and START at the bottom. One entry per
-// built world of the catalogue, in its order (the test ground is for
-// development and has no entry).
+// right, arrows on either side, where the card is in the list ("3 / 12")
+// in the top right corner, BACK and START at the bottom, START's play mark wobbling
+// now and then to ask for the press. One entry per built world of the
+// catalogue, in its order (the test ground is for development and has no
+// entry); a world not built yet is not listed. Each picture is drawn the first
+// time its card is shown, so building the garage draws none of them.
 #include <string>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "game/garage/MainMenuManager.h"
 #include "game/garage/SelectedTitleScript.h"
 #include "game/scenes/ChooseSceneScript.h"
+#include "game/widgets/IconAnimationScript.h"
 #include "platform/render/TextMesh.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/RectTransform.h"
@@ -55,6 +59,11 @@ void buildWorldChooser(SceneObject& canvas, game::MainMenuManager& hub) {
     name.bold = true;
     name.alignment = engine::UiText::Align::Left;
     chooser.sceneName = &name;
+    // Where the card is in the list, in the card's top right corner, level with the heading.
+    engine::UiText& counter = makeText(card, "SceneCounter", "", anchor::TopRight, {-90, 34}, {140, 36}, 26, kMuted);
+    counter.alignment = engine::UiText::Align::Right;
+    counter.bold = true;
+    chooser.sceneCounter = &counter;
     engine::UiText& info = makeText(card, "SceneInfo", "", anchor::Left, {706, 40}, {480, 240}, 22, kMuted);
     info.alignment = engine::UiText::Align::TopLeft;
     chooser.infoAboutScene = &info;
@@ -62,10 +71,21 @@ void buildWorldChooser(SceneObject& canvas, game::MainMenuManager& hub) {
     arrowControl(card, "LeftScene", anchor::Left, {-46, 14}, false);
     arrowControl(card, "RightScene", anchor::Right, {46, 14}, true);
     makeControl(card, "BackScene", anchor::BottomLeft, {130, -48}, {200, 60}, "BACK", 26, kPanelLight);
-    makeControl(card, "StartGame", anchor::BottomRight, {-150, -48}, {240, 64}, "START", 30, kAccentDark);
+    SceneObject& start = makeControl(card, "StartGame", anchor::BottomRight, {-150, -48}, {240, 64}, "START", 30,
+                                     kAccentDark);
+    if (auto* label = start.find("Label")) label->getComponent<engine::RectTransform>()->anchoredPosition.x += 18.0f;
+    // The play mark left of the label, wobbling about its centre every few seconds.
+    engine::UiImage& play = makeImage(start, "PlayIcon", anchor::Left, {40, 0}, {34, 34}, kText, arrowSprite(true));
+    play.raycastTarget = false;
+    auto& wobble = play.object().addComponent<game::IconAnimationScript>();
+    wobble.animationMagnitude = -30.0f;  // (degrees)
 
-    for (const worlds::WorldEntry& w : worlds::worldCatalogue())
-        if (w.built()) chooser.initScenes.push_back({w.title, w.scene, worldPicture(w.scene), w.description});
+    for (const worlds::WorldEntry& w : worlds::worldCatalogue()) {
+        if (!w.built()) continue;
+        const std::string scene = w.scene;
+        const auto draw = [scene] { return worldPicture(scene); };
+        chooser.initScenes.push_back({w.title, w.scene, nullptr, w.description, draw});
+    }
     layer.setActive(false);
 }
 

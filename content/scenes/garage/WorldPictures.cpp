@@ -2,7 +2,8 @@
 // world's ground is generated from its own seed (as the world scene does)
 // and painted top-down, 256 × 256 pixels over the whole field
 // (content/worlds/WorldPicture.h). A picture is made once per process, when
-// the chooser is first built.
+// its card is first shown: a world's ground takes tens of milliseconds to
+// generate, too much to spend on every world while the garage is built.
 #include <map>
 #include <memory>
 #include <string>
@@ -18,7 +19,9 @@ namespace {
 
 constexpr int kSize = 256;  // (px)
 
-engine::SpriteRef draw(const std::string& world) {
+}  // namespace
+
+engine::SpriteRef drawWorldPicture(const std::string& world) {
     const worlds::WorldEntry* entry = worlds::findWorld(world);
     if (!entry || !entry->landscape || !entry->palette) return nullptr;
     const std::unique_ptr<worlds::Landscape> land = entry->landscape(entry->seed);
@@ -27,12 +30,10 @@ engine::SpriteRef draw(const std::string& world) {
     return engine::makeSprite(name, worlds::paintWorldPicture(*land, palette, kSize, name));
 }
 
-}  // namespace
-
 engine::SpriteRef worldPicture(const std::string& world) {
     static std::map<std::string, engine::SpriteRef, std::less<>> made;
     auto it = made.find(world);
-    if (it == made.end()) it = made.emplace(world, draw(world)).first;
+    if (it == made.end()) it = made.emplace(world, drawWorldPicture(world)).first;
     return it->second;
 }
 
