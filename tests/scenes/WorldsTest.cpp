@@ -662,10 +662,12 @@ TEST_P(World, TagsItsGroundAndLaysLowObstaclesOffThePaving) {
 INSTANTIATE_TEST_SUITE_P(Worlds, World, ::testing::ValuesIn(builtWorlds()),
                          [](const ::testing::TestParamInfo<WorldCase>& param) { return std::string(param.param.scene); });
 
-// The map: every world in its own square, none overlapping another; each link
-// joins two known worlds once; every world has gates to at least two others,
-// and the links join all of them into one map.
+// The map: all twelve worlds built and registered, each in its own square,
+// none overlapping another; each link joins two known worlds once; every
+// world has gates to at least two others, and the links join all of them
+// into one map.
 TEST(WorldMapOfTheGame, JoinsEveryWorldAndKeepsThemApart) {
+    content::registerContent();
     const auto catalogue = content::worlds::worldCatalogue();
     ASSERT_EQ(catalogue.size(), game::EnumNames<game::Enums::Scenes>::names.size());
     for (std::string_view name : game::EnumNames<game::Enums::Scenes>::names)
@@ -692,6 +694,8 @@ TEST(WorldMapOfTheGame, JoinsEveryWorldAndKeepsThemApart) {
             if (reached.insert(n).second) open.push_back(n);
     }
     for (const content::worlds::WorldEntry& w : catalogue) {
+        EXPECT_TRUE(w.built() && w.landscape && w.palette) << w.scene << " is not built";
+        EXPECT_TRUE(engine::SceneRegistry::has(w.scene)) << w.scene;
         EXPECT_GE(content::worlds::neighboursOf(w.scene).size(), 2u) << w.scene;
         EXPECT_TRUE(reached.count(w.scene)) << w.scene << " cannot be reached from the island";
     }
