@@ -8,8 +8,10 @@
 #include "content/worlds/CitySnowWorld.h"
 #include "content/worlds/CitySpringWorld.h"
 #include "content/worlds/CountrysideWorld.h"
+#include "content/worlds/DriftWorld.h"
 #include "content/worlds/ForestWorld.h"
 #include "content/worlds/FreestyleWorld.h"
+#include "content/worlds/RacetrackWorld.h"
 #include "content/worlds/SaharaWorld.h"
 #include "content/worlds/Worlds.h"
 
@@ -49,8 +51,12 @@ const WorldEntry kCatalogue[] = {
      {2.0f * kGrid, 0.0f, -kGrid}, 0xCA27012B1ull,
      buildCanyonScene, canyonLandscape, canyonPicturePalette, Surface::Rock, true},
 
-    {"drift", "THE DRIFT PORT", "A drift arena in a port.", {kGrid, 0.0f, -kGrid}, 0xD21F7B0A7ull,
-     nullptr, nullptr, nullptr, Surface::Asphalt, true},
+    {"drift", "THE DRIFT PORT",
+     "A drift arena on the quays of a container port: a wide figure-eight, a hairpin and long sweepers between "
+     "the container stacks and the cranes, cones to slide round, and goods to run between the warehouse and the "
+     "ship in the harbour.",
+     {kGrid, 0.0f, -kGrid}, 0xD21F7B0A7ull, buildDriftScene, driftLandscape, driftPicturePalette, Surface::Asphalt,
+     true},
 
     {"bridges", "THE BRIDGES",
      "Three islands in open sea, joined by a drawbridge that lifts, a high suspension bridge and a long bridge "
@@ -87,8 +93,11 @@ const WorldEntry kCatalogue[] = {
      {kGrid, 0.0f, kGrid}, kCitySpringSeed, buildCitySpringScene, citySpringLandscape, citySpringPicturePalette,
      Surface::Grass, true},
 
-    {"racetrack", "THE RACETRACK", "A closed circuit.", {2.0f * kGrid, 0.0f, kGrid}, 0x2ACE72ACull,
-     nullptr, nullptr, nullptr, Surface::Grass, false},
+    {"racetrack", "THE RACETRACK",
+     "A closed circuit of fast straights, sweepers, a hairpin and a chicane, with kerbs, gravel traps, "
+     "grandstands and a pit lane. Lap it against the checkpoints, or find the jump in the infield by the lake.",
+     {2.0f * kGrid, 0.0f, kGrid}, 0x2ACE72ACull, buildRacetrackScene, racetrackLandscape, racetrackPicturePalette,
+     Surface::Grass, false},
 };
 
 const WorldLink kLinks[] = {

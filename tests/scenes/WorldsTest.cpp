@@ -37,6 +37,7 @@
 #include "game/world/WorldMap.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/physics/SurfaceGrip.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
@@ -305,7 +306,9 @@ TEST_P(World, EveryDestinationIsReachableByRoad) {
 
     // Which paved cells a car can stand on, and at what height: the terrain,
     // or the deck of a bridge ("BridgeDeck…") carrying the road. Nothing
-    // solid stands on a road or a yard but the kickers and the gates' pillars.
+    // solid stands on a road or a yard but the kickers and the gates' pillars
+    // (and loose things a car knocks aside, such as the drift port's cones);
+    // the kerbs at a road's edge are ground to the wheels, as the terrain is.
     const int waterLayer = engine::Layers::nameToLayer("Water");
     std::vector<float> surface(paved.size(), NAN);
     std::vector<std::string> obstacles;
@@ -322,7 +325,10 @@ TEST_P(World, EveryDestinationIsReachableByRoad) {
             const auto startsWith = [&](const char* prefix) { return name.rfind(prefix, 0) == 0; };
             if ((name == "Terrain" && paved[i] == kPaved) || isDeck(name)) {  // the ground, or a bridge's deck over it
                 surface[i] = h.point.y;
-            } else if (paved[i] == kPaved && !startsWith("Ramp") && name != "Pillar") {
+            } else if (paved[i] == kPaved && h.collider->wheelsOnly) {
+                surface[i] = h.point.y;
+            } else if (paved[i] == kPaved && !startsWith("Ramp") && name != "Pillar" &&
+                       !(h.rigidbody() && !h.rigidbody()->isKinematic())) {
                 obstacles.push_back(name + " at " + std::to_string(static_cast<int>(p.x)) + ", " +
                                     std::to_string(static_cast<int>(p.y)));
             }
@@ -394,14 +400,21 @@ TEST_P(World, PutsEveryBonusWhereACarGetsToIt) {
                 return true;
         return false;
     };
-    // The nearest point on the paving, from the roads' centre lines and the yards' middles.
+    // The nearest point on the paving, from the roads' centre lines and the yards' nearest points.
     const auto nearestPaved = [&](Vec2 p) {
         Vec2 best{1e9f};
         for (const content::worlds::Road& r : land->roads())
             for (const Vec3& q : r.centre)
                 if (glm::length(Vec2(q.x, q.z) - p) < glm::length(best - p)) best = {q.x, q.z};
-        for (const content::worlds::Yard& y : land->yards())
-            if (y.paved && glm::length(y.centre - p) < glm::length(best - p)) best = y.centre;
+        for (const content::worlds::Yard& y : land->yards()) {
+            if (!y.paved) continue;
+            const float a = glm::radians(y.yaw);
+            const Vec2 d = p - y.centre, across{std::cos(a), -std::sin(a)}, along{std::sin(a), std::cos(a)};
+            const Vec2 inside{std::clamp(glm::dot(d, across), -y.halfSize.x, y.halfSize.x),
+                              std::clamp(glm::dot(d, along), -y.halfSize.y, y.halfSize.y)};
+            const Vec2 q = content::worlds::yardPoint(y, inside);
+            if (glm::length(q - p) < glm::length(best - p)) best = q;
+        }
         return best;
     };
     const float maxRise = std::tan(glm::radians(30.0f));
@@ -415,7 +428,7 @@ TEST_P(World, PutsEveryBonusWhereACarGetsToIt) {
                                   std::to_string(static_cast<int>(p.y));
         engine::RaycastHit hit;
         ASSERT_TRUE(world.physics->raycast(at + Vec3(0.0f, 30.0f, 0.0f), {0, -1, 0}, hit, 60.0f)) << where;
-        if (hit.object()->name() != "Terrain" && hit.object()->name() != "Ramp") {
+        if (hit.object()->name() != "Terrain" && hit.object()->name() != "Ramp" && !hit.collider->wheelsOnly) {
             faults.push_back(where + " is in " + hit.object()->name());
             continue;
         }
@@ -649,10 +662,12 @@ TEST_P(World, TagsItsGroundAndLaysLowObstaclesOffThePaving) {
 INSTANTIATE_TEST_SUITE_P(Worlds, World, ::testing::ValuesIn(builtWorlds()),
                          [](const ::testing::TestParamInfo<WorldCase>& param) { return std::string(param.param.scene); });
 
-// The map: every world in its own square, none overlapping another; each link
-// joins two known worlds once; every world has gates to at least two others,
-// and the links join all of them into one map.
+// The map: all twelve worlds built and registered, each in its own square,
+// none overlapping another; each link joins two known worlds once; every
+// world has gates to at least two others, and the links join all of them
+// into one map.
 TEST(WorldMapOfTheGame, JoinsEveryWorldAndKeepsThemApart) {
+    content::registerContent();
     const auto catalogue = content::worlds::worldCatalogue();
     ASSERT_EQ(catalogue.size(), game::EnumNames<game::Enums::Scenes>::names.size());
     for (std::string_view name : game::EnumNames<game::Enums::Scenes>::names)
@@ -679,6 +694,8 @@ TEST(WorldMapOfTheGame, JoinsEveryWorldAndKeepsThemApart) {
             if (reached.insert(n).second) open.push_back(n);
     }
     for (const content::worlds::WorldEntry& w : catalogue) {
+        EXPECT_TRUE(w.built() && w.landscape && w.palette) << w.scene << " is not built";
+        EXPECT_TRUE(engine::SceneRegistry::has(w.scene)) << w.scene;
         EXPECT_GE(content::worlds::neighboursOf(w.scene).size(), 2u) << w.scene;
         EXPECT_TRUE(reached.count(w.scene)) << w.scene << " cannot be reached from the island";
     }
