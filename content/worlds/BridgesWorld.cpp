@@ -292,9 +292,11 @@ void buildBridgesScene(engine::Scene& scene, std::uint64_t seed) {
         bridgeDeck(w, land, "Long", a, b, 10.0f, {}, onRoad, onRoad);
     }
 
-    // The start: on the Ring, south of the village, heading east.
+    // The start: on the Ring, south of the village, heading west round it, so
+    // that a car driven straight off stays on the island (heading east, the
+    // road ahead runs onto the beach strip and its kicker into the sea).
     const RoadPoint start = Landscape::nearestOn(*land.road("Ring"), kWest.centre + Vec2(-30.0f, -80.0f));
-    w.startPosition(start.position, start.heading);
+    w.startPosition(start.position, start.heading + 180.0f);
 
     // The jump: a kicker on the beach strip, heading east along it.
     const Yard& strip = *land.yard("BeachStrip");
