@@ -8,7 +8,8 @@
 namespace content::worlds {
 
 void FollowCamera::lateUpdate() {
-    const engine::Camera* camera = engine::Camera::main();
+    if (!m_camera || !m_camera->enabled()) m_camera = engine::Camera::main();
+    const engine::Camera* camera = m_camera.get();
     if (!camera) return;
     const engine::SceneObject& eye = camera->object();
     engine::Vec3 forward = eye.forward();

@@ -6,8 +6,13 @@
 
 #include "platform/math/Types.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+
+namespace engine {
+class Camera;
+}
 
 namespace content::worlds {
 
@@ -17,6 +22,11 @@ public:
     float ahead = 14.0f;                      // (m) along the camera's view, on the level
 
     void lateUpdate() override;
+
+private:
+    // The camera followed, found once (finding it walks every loaded scene)
+    // and again only when it is gone or switched off.
+    engine::Ref<engine::Camera> m_camera;
 };
 
 // The snowfall object under parent: its emitter and its follower.
