@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "content/worlds/Blend.h"
 #include "content/worlds/BridgeKit.h"
 #include "content/worlds/Landscape.h"
 #include "content/worlds/LowObstacles.h"
@@ -61,10 +62,6 @@ constexpr const char* kFishMarket = "JobPosition_FishMarket";
 constexpr const char* kKeeper = "JobPosition_LighthouseKeeper";
 constexpr const char* kFerry = "JobPosition_FerryTerminal";
 
-float smooth(float e0, float e1, float x) {
-    const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
-    return t * t * (3.0f - 2.0f * t);
-}
 
 float bump(float x, float z, Vec2 c, float radius, float height) {
     const float d2 = ((x - c.x) * (x - c.x) + (z - c.y) * (z - c.y)) / (radius * radius);
@@ -94,10 +91,6 @@ Landscape::HeightFn bridgesGround(std::uint64_t seed) {
 Vec2 xz(Vec3 p) { return {p.x, p.z}; }
 Vec2 onRoad(const Landscape& land, const char* road, Vec2 p) { return xz(Landscape::nearestOn(*land.road(road), p).position); }
 
-engine::Color mixColor(engine::Color a, engine::Color b, float t) {
-    t = std::clamp(t, 0.0f, 1.0f);
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1.0f};
-}
 
 bool onBeachStrip(float x, float z) { return std::fabs(z + 150.0f) < 9.0f && x > -201.0f && x < -89.0f; }
 

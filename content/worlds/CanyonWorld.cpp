@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "content/worlds/Blend.h"
 #include "content/worlds/CanyonKit.h"
 #include "content/worlds/SandKit.h"
 #include "content/worlds/LowObstacles.h"
@@ -75,10 +76,6 @@ constexpr Butte kButtes[] = {{{-170.0f, -170.0f}, 16.0f, 28.0f}, {{40.0f, -215.0
 constexpr const char* kMine = "JobPosition_Mine";
 constexpr const char* kRaftCamp = "JobPosition_RaftCamp";
 
-float smooth(float e0, float e1, float x) {
-    const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
-    return t * t * (3.0f - 2.0f * t);
-}
 
 float inStretch(const Stretch& s, float x) { return smooth(s.from - 25.0f, s.from, x) * (1.0f - smooth(s.to, s.to + 25.0f, x)); }
 
@@ -123,10 +120,6 @@ Landscape::HeightFn canyonGround(std::uint64_t seed, float half) {
     };
 }
 
-Color mixColor(Color a, Color b, float t) {
-    t = std::clamp(t, 0.0f, 1.0f);
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1.0f};
-}
 
 // The strata: bands of red, orange and cream by height, each a few metres thick.
 Color stratum(float h) {

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "content/worlds/Blend.h"
 #include "content/worlds/CarPark.h"
 #include "content/worlds/CityKit.h"
 #include "content/worlds/LowObstacles.h"
@@ -55,10 +56,6 @@ constexpr const char* kSkiShop = "JobPosition_SkiShop";
 constexpr const char* kWarehouse = "JobPosition_Warehouse";
 constexpr const char* kCarParkDepot = "JobPosition_CarPark";
 
-float smooth(float e0, float e1, float x) {
-    const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
-    return t * t * (3.0f - 2.0f * t);
-}
 
 Color mix(Color a, Color b, float t) {
     t = std::clamp(t, 0.0f, 1.0f);

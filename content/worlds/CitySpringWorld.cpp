@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "content/worlds/Blend.h"
 #include "content/worlds/CityKit.h"
 #include "content/worlds/LowObstacles.h"
 #include "content/worlds/Noise.h"
@@ -43,10 +44,6 @@ constexpr const char* kHarbour = "JobPosition_Harbour";
 constexpr const char* kFlowerMarket = "JobPosition_FlowerMarket";
 constexpr const char* kBakery = "JobPosition_Bakery";
 
-float smooth(float e0, float e1, float x) {
-    const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
-    return t * t * (3.0f - 2.0f * t);
-}
 
 Color mix(Color a, Color b, float t) {
     t = std::clamp(t, 0.0f, 1.0f);

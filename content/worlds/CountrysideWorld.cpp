@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "content/worlds/Blend.h"
 #include "content/worlds/FarmKit.h"
 #include "content/worlds/JumpHump.h"
 #include "content/worlds/Landscape.h"
@@ -56,10 +57,6 @@ constexpr const char* kHollow = "JobPosition_HollowFarm";
 constexpr const char* kHilltop = "JobPosition_HilltopFarm";
 constexpr const char* kMill = "JobPosition_Mill";
 
-float smooth(float e0, float e1, float x) {
-    const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
-    return t * t * (3.0f - 2.0f * t);
-}
 
 float hill(float x, float z, Vec2 c, float radius, float height) {
     const float d2 = ((x - c.x) * (x - c.x) + (z - c.y) * (z - c.y)) / (radius * radius);
@@ -99,10 +96,6 @@ Road gravel(std::string name, std::vector<Vec2> controls) {
     return r;
 }
 
-engine::Color mixColor(engine::Color a, engine::Color b, float t) {
-    t = std::clamp(t, 0.0f, 1.0f);
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1.0f};
-}
 
 std::uint32_t hash2(std::int32_t a, std::int32_t b, std::uint32_t seed) {
     std::uint32_t h = static_cast<std::uint32_t>(a) * 0x9E3779B1u ^ static_cast<std::uint32_t>(b) * 0x85EBCA77u ^ seed;

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "content/worlds/Blend.h"
 #include "content/worlds/Landscape.h"
 #include "content/worlds/LowObstacles.h"
 #include "content/worlds/Noise.h"
@@ -61,10 +62,6 @@ constexpr Depot kFarm{"JobPosition_Farm", "FarmYard", {108.0f, 10.0f}, {13.0f, 1
 constexpr Depot kQuarry{"JobPosition_Quarry", "QuarryYard", {80.0f, 140.0f}, {14.0f, 12.0f}, 30.0f};
 constexpr Depot kSawmill{"JobPosition_Sawmill", "SawmillYard", {-118.0f, 118.0f}, {14.0f, 12.0f}, -45.0f};
 
-float smooth(float e0, float e1, float x) {
-    const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
-    return t * t * (3.0f - 2.0f * t);
-}
 
 float hill(float x, float z, Vec2 c, float radius, float height) {
     const float d2 = ((x - c.x) * (x - c.x) + (z - c.y) * (z - c.y)) / (radius * radius);
@@ -147,10 +144,6 @@ std::unique_ptr<Landscape> demoLandscape(std::uint64_t seed) {
 
 namespace {
 
-engine::Color mixColor(engine::Color a, engine::Color b, float t) {
-    t = std::clamp(t, 0.0f, 1.0f);
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1.0f};
-}
 
 TerrainPaint islandPaint(std::uint64_t seed) {
     const Noise noise(static_cast<std::uint32_t>(seed * 31u + 7u));

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "content/worlds/Blend.h"
 #include "content/worlds/Landscape.h"
 #include "content/worlds/LowObstacles.h"
 #include "content/worlds/Noise.h"
@@ -46,10 +47,6 @@ constexpr Mesa kMesas[] = {{{-110.0f, 80.0f}, 25.0f, 18.0f}, {{110.0f, -90.0f}, 
 constexpr const char* kOilfield = "JobPosition_Oilfield";
 constexpr const char* kOutpost = "JobPosition_Outpost";
 
-float smooth(float e0, float e1, float x) {
-    const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
-    return t * t * (3.0f - 2.0f * t);
-}
 
 Landscape::HeightFn desertGround(std::uint64_t seed, float half) {
     const Noise noise(static_cast<std::uint32_t>(seed ^ (seed >> 29)));
@@ -76,10 +73,6 @@ Vec2 onRoad(const Landscape& land, const char* road, Vec2 p) {
     return {q.x, q.z};
 }
 
-engine::Color mixColor(engine::Color a, engine::Color b, float t) {
-    t = std::clamp(t, 0.0f, 1.0f);
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1.0f};
-}
 
 TerrainPaint desertPaint(std::uint64_t seed) {
     const Noise noise(static_cast<std::uint32_t>(seed * 17u + 3u));

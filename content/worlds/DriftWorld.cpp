@@ -22,6 +22,7 @@
 #include <tuple>
 #include <vector>
 
+#include "content/worlds/Blend.h"
 #include "content/worlds/Landscape.h"
 #include "content/worlds/LowObstacles.h"
 #include "content/worlds/Noise.h"
@@ -56,15 +57,7 @@ constexpr Area kContainerYards[] = {
     {{-236.0f, 118.0f}, {-100.0f, 162.0f}},
 };
 
-float smooth(float e0, float e1, float x) {
-    const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
-    return t * t * (3.0f - 2.0f * t);
-}
 
-engine::Color mixColor(engine::Color a, engine::Color b, float t) {
-    t = std::clamp(t, 0.0f, 1.0f);
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1.0f};
-}
 
 bool inContainerYard(float x, float z) {
     for (const Area& a : kContainerYards)

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "content/worlds/Blend.h"
 #include "content/worlds/ForestKit.h"
 #include "content/worlds/JumpHump.h"
 #include "content/worlds/Landscape.h"
@@ -55,10 +56,6 @@ constexpr const char* kSawmill = "JobPosition_Sawmill";
 constexpr const char* kCamp = "JobPosition_LumberCamp";
 constexpr const char* kCabin = "JobPosition_LakeCabin";
 
-float smooth(float e0, float e1, float x) {
-    const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
-    return t * t * (3.0f - 2.0f * t);
-}
 
 // (m) the river's middle at a point north (z) of the origin; it winds from south to north.
 float riverX(float z) { return 70.0f + 35.0f * std::sin(0.012f * z + 0.5f) + 15.0f * std::sin(0.031f * z); }
@@ -112,10 +109,6 @@ Road trail(std::string name, std::vector<Vec2> controls, bool loop = false) {
     return r;
 }
 
-engine::Color mixColor(engine::Color a, engine::Color b, float t) {
-    t = std::clamp(t, 0.0f, 1.0f);
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1.0f};
-}
 
 // How much of the forest floor at a point is bare needle litter, [0, 1].
 float litter(const Noise& noise, float x, float z) { return smooth(0.1f, 0.35f, noise.fbm(x * 0.021f, z * 0.021f, 2)); }

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "content/worlds/Blend.h"
 #include "content/worlds/BridgeKit.h"
 #include "content/worlds/LowObstacles.h"
 #include "content/worlds/Noise.h"
@@ -47,10 +48,6 @@ constexpr float kRoadMinHeight = 1.0f;  // (m)
 constexpr Vec2 kPoolMin{50.0f, 6.0f}, kPoolMax{70.0f, 32.0f};
 constexpr float kRunwayX = 60.0f;  // (m) the long jump's line, north along x = 60
 
-float smooth(float e0, float e1, float x) {
-    const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
-    return t * t * (3.0f - 2.0f * t);
-}
 
 // (m) from p to the pool's rectangle; negative inside.
 float poolDistance(float x, float z) {
@@ -73,10 +70,6 @@ Landscape::HeightFn stuntGround(std::uint64_t seed, float half) {
     };
 }
 
-engine::Color mixColor(engine::Color a, engine::Color b, float t) {
-    t = std::clamp(t, 0.0f, 1.0f);
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1.0f};
-}
 
 TerrainPaint stuntPaint(std::uint64_t seed) {
     const Noise noise(static_cast<std::uint32_t>(seed * 13u + 11u));

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "content/worlds/Blend.h"
 #include "content/worlds/Landscape.h"
 #include "content/worlds/LowObstacles.h"
 #include "content/worlds/Noise.h"
@@ -49,15 +50,7 @@ constexpr float kLakeRadius = 55.0f;
 constexpr float kGravelCurvature = 1.0f / 150.0f;
 constexpr float kGravelDepth = 16.0f;  // (m) of a trap beyond the track's edge
 
-float smooth(float e0, float e1, float x) {
-    const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
-    return t * t * (3.0f - 2.0f * t);
-}
 
-engine::Color mixColor(engine::Color a, engine::Color b, float t) {
-    t = std::clamp(t, 0.0f, 1.0f);
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1.0f};
-}
 
 // The circuit's controls, in driving order from the start of the main straight.
 const std::vector<Vec2>& circuitControls() {

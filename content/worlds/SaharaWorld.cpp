@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "content/worlds/Blend.h"
 #include "content/worlds/LowObstacles.h"
 #include "content/worlds/Noise.h"
 #include "content/worlds/SandKit.h"
@@ -100,10 +101,6 @@ constexpr const char* kCaravan = "JobPosition_Caravan";
 constexpr const char* kFort = "JobPosition_Fort";
 constexpr const char* kMarket = "JobPosition_OasisMarket";
 
-float smooth(float e0, float e1, float x) {
-    const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
-    return t * t * (3.0f - 2.0f * t);
-}
 
 float segmentDistance(Vec2 p, Vec2 a, Vec2 b) {
     const Vec2 ab = b - a;
@@ -188,10 +185,6 @@ Landscape::HeightFn saharaGround(std::uint64_t seed, float half) {
     };
 }
 
-Color mixColor(Color a, Color b, float t) {
-    t = std::clamp(t, 0.0f, 1.0f);
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1.0f};
-}
 
 // How green the ground round the oases is, and how wet.
 float oasisNear(Vec2 p) {
