@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "content/worlds/Blend.h"
 #include "content/worlds/ForestKit.h"
 #include "game/world/WeatherVaneBlade.h"
 #include "platform/render/Material.h"
@@ -17,9 +18,6 @@ using engine::Color;
 
 constexpr float kPi = 3.14159265f;
 
-Color scaled(Color c, float f) {
-    return {std::min(c.r * f, 1.0f), std::min(c.g * f, 1.0f), std::min(c.b * f, 1.0f), c.a};
-}
 
 void quad(engine::Mesh& m, const Mat4& place, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color color) {
     addFlatTriangle(m, place, a, b, c, color);

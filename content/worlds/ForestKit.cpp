@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "content/Layers.h"
+#include "content/worlds/Blend.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -16,9 +17,6 @@ using engine::Color;
 
 constexpr float kPi = 3.14159265f;
 
-Color scaled(Color c, float f) {
-    return {std::min(c.r * f, 1.0f), std::min(c.g * f, 1.0f), std::min(c.b * f, 1.0f), c.a};
-}
 
 // A cone from radius at y0 to a point at y1, flat faces, no base (it stands on a trunk).
 void crown(engine::Mesh& m, const Mat4& place, float y0, float radius, float y1, int sides, Color color) {

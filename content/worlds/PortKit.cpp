@@ -15,15 +15,6 @@ namespace content::worlds {
 
 namespace {
 
-Vec3 alongOf(float heading) {
-    const float r = glm::radians(heading);
-    return {std::sin(r), 0.0f, std::cos(r)};
-}
-Vec3 acrossOf(float heading) {
-    const float r = glm::radians(heading);
-    return {std::cos(r), 0.0f, -std::sin(r)};
-}
-
 // The shipping lines' colours, faded a little by the sea air.
 const Color kContainerColours[] = {
     Color::rgba8(176, 52, 40),  Color::rgba8(36, 92, 150),  Color::rgba8(30, 120, 90),  Color::rgba8(214, 150, 40),

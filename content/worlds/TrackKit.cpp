@@ -15,16 +15,6 @@ namespace content::worlds {
 
 namespace {
 
-// Unit vectors of a heading: along it, and across it to the right.
-Vec3 alongOf(float heading) {
-    const float r = glm::radians(heading);
-    return {std::sin(r), 0.0f, std::cos(r)};
-}
-Vec3 acrossOf(float heading) {
-    const float r = glm::radians(heading);
-    return {std::cos(r), 0.0f, -std::sin(r)};
-}
-
 const Color kTyre = Color::rgba8(28, 28, 30);
 
 // A cone's body: an orange frustum on a square black foot, with a white band.

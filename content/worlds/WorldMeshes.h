@@ -9,6 +9,7 @@
 // the origin) and placed by a transform.
 #pragma once
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -68,5 +69,15 @@ void addArch(Mesh& m, const Mat4& place, float width, float height, Color color)
 
 // The transform of a prop standing at p, turned heading degrees about +y.
 Mat4 placeAt(Vec3 p, float heading, float scale = 1.0f);
+
+// Unit vectors of a heading on the level: along it, and across it to the right.
+inline Vec3 alongOf(float heading) {
+    const float r = glm::radians(heading);
+    return {std::sin(r), 0.0f, std::cos(r)};
+}
+inline Vec3 acrossOf(float heading) {
+    const float r = glm::radians(heading);
+    return {std::cos(r), 0.0f, -std::sin(r)};
+}
 
 }  // namespace content::worlds
